@@ -1,0 +1,30 @@
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+// Bootstrap processor so the module builds while the engine is written.
+class PassThrough final : public juce::AudioProcessor
+{
+public:
+    PassThrough() : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
+                                                     .withOutput ("Output", juce::AudioChannelSet::stereo())) {}
+    const juce::String getName() const override { return "Corvel Equalizer"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PassThrough(); }
