@@ -1,0 +1,83 @@
+#include "TextRules.h"
+
+#include <cmath>
+
+namespace kalvo
+{
+namespace
+{
+juce::String withDecimals (float value, int decimals) { return juce::String (value, decimals); }
+
+juce::String wholeNumber (float value) { return juce::String (juce::roundToInt (value)); }
+
+// The characters a typed number may consist of, in their order, with "," read as ".".
+juce::String numericCharacters (const juce::String& text)
+{
+    return text.retainCharacters ("0123456789.,-+eE").replaceCharacter (',', '.');
+}
+}
+
+juce::String formatDecibels (float value, bool withPlus)
+{
+    const auto shown = std::abs (value) < 0.05f ? 0.0f : value;
+    // JUCE's zero-decimals form would print the shortest text instead, so large values are rounded here.
+    const auto number = std::abs (shown) < 100.0f ? withDecimals (shown, 1) : wholeNumber (shown);
+    return (withPlus && shown > 0.0f ? "+" : "") + number + " dB";
+}
+
+juce::String formatFrequency (float hertz)
+{
+    if (hertz >= 10000.0f)
+        return withDecimals (hertz / 1000.0f, 1) + " kHz";
+    if (hertz >= 1000.0f)
+        return withDecimals (hertz / 1000.0f, 2) + " kHz";
+    if (hertz >= 100.0f)
+        return wholeNumber (hertz) + " Hz";
+    if (hertz >= 10.0f)
+        return withDecimals (hertz, 1) + " Hz";
+    return withDecimals (hertz, 2) + " Hz";
+}
+
+juce::String formatTime (float milliseconds)
+{
+    if (milliseconds >= 1000.0f)
+        return withDecimals (milliseconds / 1000.0f, 2) + " s";
+    if (milliseconds >= 100.0f)
+        return wholeNumber (milliseconds) + " ms";
+    if (milliseconds >= 10.0f)
+        return withDecimals (milliseconds, 1) + " ms";
+    return withDecimals (milliseconds, 2) + " ms";
+}
+
+juce::String formatPercent (float value) { return wholeNumber (value) + "%"; }
+
+juce::String formatRatio (float ratio)
+{
+    const juce::String suffix (" : 1");
+    if (ratio >= 99.5f)
+        return juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x9e")) + suffix;
+
+    const auto nearWhole = std::abs (ratio - std::round (ratio)) < 0.05f;
+    return (nearWhole || ratio >= 10.0f ? wholeNumber (ratio) : withDecimals (ratio, 1)) + suffix;
+}
+
+float parseNumber (const juce::String& text)
+{
+    return numericCharacters (text.trim()).getFloatValue();
+}
+
+float parseFrequency (const juce::String& text)
+{
+    const auto lower = text.toLowerCase();
+    const auto hertz = parseNumber (lower);
+    return lower.containsChar ('k') ? hertz * 1000.0f : hertz;
+}
+
+float parseTime (const juce::String& text)
+{
+    const auto lower = text.toLowerCase().trim();
+    const auto milliseconds = numericCharacters (lower).getFloatValue();
+    const auto inSeconds = lower.endsWithChar ('s') && ! lower.endsWith ("ms");
+    return inSeconds ? milliseconds * 1000.0f : milliseconds;
+}
+}
