@@ -10,6 +10,14 @@ juce::String withDecimals (float value, int decimals) { return juce::String (val
 
 juce::String wholeNumber (float value) { return juce::String (juce::roundToInt (value)); }
 
+// Two decimals below 10 units, one below 100, whole numbers from there.
+juce::String withUnit (float value, const char* unit)
+{
+    if (value >= 100.0f)
+        return wholeNumber (value) + unit;
+    return withDecimals (value, value >= 10.0f ? 1 : 2) + unit;
+}
+
 // The characters a typed number may consist of, in their order, with "," read as ".".
 juce::String numericCharacters (const juce::String& text)
 {
@@ -31,22 +39,14 @@ juce::String formatFrequency (float hertz)
         return withDecimals (hertz / 1000.0f, 1) + " kHz";
     if (hertz >= 1000.0f)
         return withDecimals (hertz / 1000.0f, 2) + " kHz";
-    if (hertz >= 100.0f)
-        return wholeNumber (hertz) + " Hz";
-    if (hertz >= 10.0f)
-        return withDecimals (hertz, 1) + " Hz";
-    return withDecimals (hertz, 2) + " Hz";
+    return withUnit (hertz, " Hz");
 }
 
 juce::String formatTime (float milliseconds)
 {
     if (milliseconds >= 1000.0f)
         return withDecimals (milliseconds / 1000.0f, 2) + " s";
-    if (milliseconds >= 100.0f)
-        return wholeNumber (milliseconds) + " ms";
-    if (milliseconds >= 10.0f)
-        return withDecimals (milliseconds, 1) + " ms";
-    return withDecimals (milliseconds, 2) + " ms";
+    return withUnit (milliseconds, " ms");
 }
 
 juce::String formatPercent (float value) { return wholeNumber (value) + "%"; }
