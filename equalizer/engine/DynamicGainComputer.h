@@ -1,0 +1,25 @@
+#pragma once
+
+namespace quirn
+{
+
+// Dynamic mode ("dmode"): the band acts while its level is above or below the threshold.
+enum DynamicMode : int
+{
+    dynamicAbove = 0,
+    dynamicBelow = 1
+};
+
+// Ratio of a "ratio" choice index (clamped to the table): 1.5, 2, 2.5, 3, 4, 6, 8.
+float dynamicRatio (int ratioIndex);
+
+// Gain offset in dB for a detector envelope (linear): the level's distance past the
+// threshold, scaled by 1 - 1/ratio with a 6 dB soft knee, bounded by range. A positive
+// range lifts the band by up to range dB, a negative one lowers it by up to |range| dB.
+float dynamicGainOffset (float envelope, float thresholdDb, int ratioIndex, int mode, float rangeDb);
+
+// The offset left after the band's total gain is held within +-30 dB x max(scale, 1),
+// where gainScale is the "gainScale" value in percent.
+float limitDynamicOffset (float staticGainDb, float offsetDb, float gainScale);
+
+} // namespace quirn
