@@ -1,0 +1,84 @@
+#include "ABCompare.h"
+
+#include "NamedCommand.h"
+#include "Snapshot.h"
+#include "StateIdentifiers.h"
+#include "StateValues.h"
+
+namespace kalvo
+{
+ABCompare::ABCompare (juce::AudioProcessorValueTreeState& state) : parameters (state) {}
+
+void ABCompare::select (int slot)
+{
+    const auto index = juce::jlimit (0, 1, slot);
+    juce::ValueTree target;
+    {
+        const juce::ScopedLock sl (lock);
+        if (index == activeSlot)
+            return;
+        slots[activeSlot] = makeSnapshot (parameters);
+        if (! slots[index].isValid())
+            slots[index] = slots[activeSlot].createCopy();
+        target = slots[index];
+    }
+    {
+        // Applied outside the lock: it notifies the host and the listeners.
+        const NamedCommand command (parameters, "A/B switch");
+        applySnapshot (parameters, target);
+    }
+    {
+        const juce::ScopedLock sl (lock);
+        activeSlot = index;
+    }
+    sendChangeMessage();
+}
+
+void ABCompare::copyToOther()
+{
+    auto snapshot = makeSnapshot (parameters);
+    {
+        const juce::ScopedLock sl (lock);
+        slots[1 - activeSlot] = snapshot;
+    }
+    sendChangeMessage();
+}
+
+void ABCompare::restore (const juce::ValueTree& abCompareTree)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        slots[0] = slots[1] = juce::ValueTree();
+        activeSlot = 0;
+        if (abCompareTree.hasType (ids::abCompareType))
+        {
+            activeSlot = readClampedInt (abCompareTree.getProperty (ids::activeProperty), 0, 1, 0);
+            if (abCompareTree.getNumChildren() > 0)
+                slots[1 - activeSlot] = abCompareTree.getChild (0).createCopy();
+        }
+    }
+    sendChangeMessage();
+}
+
+juce::ValueTree ABCompare::createSavedState() const
+{
+    juce::ValueTree saved (ids::abCompareType);
+    const juce::ScopedLock sl (lock);
+    saved.setProperty (ids::activeProperty, activeSlot, nullptr);
+    if (slots[1 - activeSlot].isValid())
+        saved.appendChild (slots[1 - activeSlot].createCopy(), nullptr);
+    return saved;
+}
+
+int ABCompare::getActiveSlot() const
+{
+    const juce::ScopedLock sl (lock);
+    return activeSlot;
+}
+
+juce::ValueTree ABCompare::getSlot (int slot) const
+{
+    const juce::ScopedLock sl (lock);
+    return slots[juce::jlimit (0, 1, slot)].createCopy();
+}
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace kalvo
+{
+/** Delays the input by the effect's latency so that the dry copy lines up with the wet signal;
+    delay changes crossfade along a raised cosine, and a change during a crossfade is queued. */
+class DryDelayLine
+{
+public:
+    /** The longest delay the processor asks for, in samples. */
+    static constexpr int maximumDelay = 65536;
+    /** Ring length after prepare: a power of two above twice the longest delay. */
+    static constexpr int preparedLength = 131072;
+
+    /** Sizes the ring to numChannels x preparedLength (allocating only when that changes) and resets it. */
+    void prepare (int numChannels);
+    /** Clears the ring and any crossfade; keeps the current delay. */
+    void reset();
+    /** Starts a crossfade of fadeSamples to target (clamped to the ring); during a crossfade only queues it. */
+    void setDelay (int target, int fadeSamples);
+    /** Sets the delay at once (clamped to 0..maximumDelay and the ring), dropping any fade or queued delay. */
+    void jumpTo (int target);
+
+    /** Writes numSamples of the first numChannels of input into the ring and the delayed signal into output. */
+    void process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numChannels, int numSamples) noexcept;
+
+    /** Current read distance in samples. */
+    int getDelay() const noexcept { return delay; }
+    /** Delay queued behind the running crossfade, -1 when none. */
+    int getPendingDelay() const noexcept { return pendingDelay; }
+    /** Ring length in samples (1 before prepare). */
+    int getLength() const noexcept { return length; }
+    /** Channels the ring holds. */
+    int getNumChannels() const noexcept { return ring.getNumChannels(); }
+
+private:
+    void copyThrough (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numChannels, int start, int count) noexcept;
+    void crossfadeThrough (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numChannels, int index) noexcept;
+    void advanceFade() noexcept;
+
+    juce::AudioBuffer<float> ring { 1, 1 };
+    int length = 1;
+    int writePosition = 0;
+    int delay = 0;
+    int previousDelay = 0;
+    int fadeCounter = 0;
+    int fadeLength = 0;
+    int pendingDelay = -1;
+    bool ringClear = true;
+};
+}

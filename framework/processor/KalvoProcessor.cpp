@@ -1,0 +1,618 @@
+#include "KalvoProcessor.h"
+
+#include "SanitiseBuffer.h"
+#include "StateIdentifiers.h"
+#include "StateValues.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kalvo
+{
+namespace
+{
+constexpr double bypassRampSeconds = 0.03;
+constexpr double deltaRampSeconds = 0.02;
+constexpr double delayFadeSeconds = 0.01;
+constexpr double declickSeconds = 0.007;
+constexpr juce::uint32 gapMilliseconds = 250;
+constexpr juce::uint32 quickResetMilliseconds = 100;
+constexpr int providedDryFadeSamples = 256;
+constexpr int sampleClockLimit = 1 << 30;
+
+juce::uint32 nonZeroMillisecondCounter() noexcept
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    return now == 0 ? 1 : now;
+}
+
+bool onMessageThread() noexcept
+{
+    return juce::MessageManager::existsAndIsCurrentThread();
+}
+}
+
+//==============================================================================
+KalvoProcessor::KalvoProcessor (juce::AudioProcessorValueTreeState::ParameterLayout productParameters,
+                                const juce::String& productName,
+                                std::vector<FactoryPreset> factoryPresets,
+                                BusOptions options)
+    : AudioProcessor (makeBusesProperties (options)),
+      undoManager (30000, 30),
+      parameters (*this, nullptr, ids::stateType, addBypassParameter (std::move (productParameters))),
+      allowMonoToStereo (options.monoInputToStereo),
+      abCompare (parameters)
+{
+    juce::ignoreUnused (productName, factoryPresets);
+    bypassParameter = dynamic_cast<juce::AudioParameterBool*> (parameters.getParameter (ids::bypassId));
+    addListener (this);
+}
+
+KalvoProcessor::~KalvoProcessor()
+{
+    removeListener (this);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout
+    KalvoProcessor::addBypassParameter (juce::AudioProcessorValueTreeState::ParameterLayout layout)
+{
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ids::bypassId, 1 }, "Bypass", false));
+    return layout;
+}
+
+juce::AudioProcessor::BusesProperties KalvoProcessor::makeBusesProperties (BusOptions options)
+{
+    auto buses = BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                  .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+    if (options.sidechain)
+        buses = buses.withInput ("Sidechain", juce::AudioChannelSet::stereo(), false);
+    return buses;
+}
+
+//==============================================================================
+bool KalvoProcessor::provideDrySignal (juce::AudioBuffer<float>&, int, int) { return false; }
+void KalvoProcessor::processEffectBypassed (juce::AudioBuffer<float>&) {}
+void KalvoProcessor::upgradeState (juce::ValueTree&, int) {}
+
+const juce::String KalvoProcessor::getName() const { return JucePlugin_Name; }
+
+juce::AudioProcessorParameter* KalvoProcessor::getBypassParameter() const { return bypassParameter; }
+
+double KalvoProcessor::getTailLengthSeconds() const
+{
+    const auto rate = getSampleRate();
+    return rate > 0.0 ? getLatencySamples() / rate : 0.0;
+}
+
+void KalvoProcessor::reset()
+{
+    resetRequested.store (true);
+}
+
+bool KalvoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto output = layouts.getMainOutputChannelSet();
+    const auto input = layouts.getMainInputChannelSet();
+    if (layouts.outputBuses.size() != 1 || layouts.inputBuses.isEmpty() || layouts.inputBuses.size() > 2)
+        return false;
+    if (output != mono && output != stereo)
+        return false;
+    if (input != output && ! (allowMonoToStereo && input == mono && output == stereo))
+        return false;
+    if (layouts.inputBuses.size() == 2)
+    {
+        const auto sidechain = layouts.getChannelSet (true, 1);
+        return sidechain.isDisabled() || sidechain == mono || sidechain == stereo;
+    }
+    return true;
+}
+
+//==============================================================================
+void KalvoProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    preparing.store (true);
+
+    const auto c = getMainBusNumOutputChannels();
+    const auto scratchLength = juce::jmax (0, maximumBlockSize);
+    for (auto* scratch : { &dryBuffer, &providedDryBuffer })
+        if (scratch->getNumChannels() != c || scratch->getNumSamples() != scratchLength)
+            scratch->setSize (c, scratchLength);
+    if (allowMonoToStereo)
+        sidechainCopy.setSize (2, scratchLength);
+
+    dryDelay.prepare (c);
+    delayFadeSamples = juce::jmax (1, (int) std::lround (newSampleRate * delayFadeSeconds));
+
+    bypassMix.reset ((int) std::floor (newSampleRate * bypassRampSeconds));
+    bypassMix.setCurrentAndTargetValue (isBypassOn() ? 0.0f : 1.0f);
+    deltaMix.reset ((int) std::floor (newSampleRate * deltaRampSeconds));
+    deltaMix.setCurrentAndTargetValue (deltaEnabled.load() ? 1.0f : 0.0f);
+
+    levelMatch.prepare (newSampleRate);
+
+    sampleRate = newSampleRate;
+    declickLength = juce::jmax (1, (int) std::lround (newSampleRate * declickSeconds));
+    declickArmed = false;
+    lastOutput[0] = lastOutput[1] = 0.0f;
+    lastBlockTime = 0;
+    declickPosition = declickLength;
+    expectedPosition = -1;
+
+    inputFifo.setSampleRate (newSampleRate);
+    outputFifo.setSampleRate (newSampleRate);
+
+    prepareEffect (newSampleRate, maximumBlockSize);
+
+    preparing.store (false);
+    prepared.store (true);
+
+    resetEffect();
+
+    resetRequested.exchange (false);
+    restartWet (true);
+    dryDelay.jumpTo (effectLatency);
+}
+
+void KalvoProcessor::releaseResources()
+{
+    prepared.store (false);
+}
+
+//==============================================================================
+bool KalvoProcessor::isBypassOn() const noexcept
+{
+    return bypassParameter != nullptr && bypassParameter->get();
+}
+
+void KalvoProcessor::restartWet (bool snapMix) noexcept
+{
+    wetRestartPending = true;
+    wetHoldoff = 0;
+    realignActive = false;
+    realignFadeCounter = 0;
+    snapBypassMix = snapMix;
+}
+
+void KalvoProcessor::resetDryDelay() noexcept
+{
+    dryDelay.reset();
+    dryDelay.jumpTo (effectLatency);
+}
+
+void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto n = buffer.getNumSamples();
+    const auto bypassOn = isBypassOn();
+    const auto now = juce::Time::getMillisecondCounter();
+
+    if (resetRequested.exchange (false))
+    {
+        resetDryDelay();
+        resetEffect();
+        restartWet (true);
+        declickArmed = lastBlockTime != 0 && now - lastBlockTime < quickResetMilliseconds;
+    }
+
+    juce::int64 position = -1;
+    if (auto* host = getPlayHead())
+        if (const auto info = host->getPosition())
+            if (info->getIsPlaying())
+                if (const auto time = info->getTimeInSamples())
+                    position = *time;
+
+    if (lastBlockTime != 0 && now - lastBlockTime > gapMilliseconds)
+    {
+        const auto s = (double) (now - lastBlockTime) * 0.001 * sampleRate;
+        const auto continuous = position >= 0 && expectedPosition >= 0
+                                && std::abs ((double) (position - expectedPosition) - s) <= 0.1 * s + 0.15 * sampleRate;
+        resetDryDelay();
+        resetEffect();
+        restartWet (! continuous);
+        if (continuous && ! bypassOn)
+            bypassMix.setCurrentAndTargetValue (0.0f);
+    }
+
+    for (auto ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, n);
+
+    // The buses are taken from the buffer itself, so a host buffer with fewer channels than
+    // the layout is never read past its end.
+    const auto mainChannels = juce::jmin (getMainBusNumOutputChannels(), buffer.getNumChannels());
+    juce::AudioBuffer<float> main (buffer.getArrayOfWritePointers(), mainChannels, n);
+    juce::AudioBuffer<float> sidechainView;
+    const juce::AudioBuffer<float>* sidechain = nullptr;
+    if (getBusCount (true) > 1 && getBus (true, 1)->isEnabled())
+    {
+        const auto first = getChannelIndexInProcessBlockBuffer (true, 1, 0);
+        const auto count = juce::jmin (getBus (true, 1)->getNumberOfChannels(), buffer.getNumChannels() - first);
+        if (count > 0)
+        {
+            sidechainView.setDataToReferTo (buffer.getArrayOfWritePointers() + first, count, n);
+            sidechain = &sidechainView;
+        }
+    }
+
+    if (getMainBusNumInputChannels() == 1 && main.getNumChannels() == 2)
+    {
+        if (sidechain != nullptr)
+        {
+            const auto channels = juce::jmax (2, sidechain->getNumChannels());
+            if (sidechainCopy.getNumChannels() < channels || sidechainCopy.getNumSamples() < n)
+                sidechainCopy.setSize (channels, n, false, false, true);
+            for (int ch = 0; ch < sidechain->getNumChannels(); ++ch)
+                sidechainCopy.copyFrom (ch, 0, *sidechain, ch, 0, n);
+            sidechainView.setDataToReferTo (sidechainCopy.getArrayOfWritePointers(), sidechain->getNumChannels(), n);
+        }
+        main.copyFrom (1, 0, main, 0, 0, n);
+    }
+
+    if (n > dryBuffer.getNumSamples())
+    {
+        dryBuffer.setSize (dryBuffer.getNumChannels(), n, false, false, true);
+        providedDryBuffer.setSize (providedDryBuffer.getNumChannels(), n, false, false, true);
+    }
+
+    sanitiseBuffer (main);
+    if (sidechain != nullptr)
+        sanitiseBuffer (sidechainView);
+
+    inputFifo.push (main);
+
+    if (snapBypassMix && bypassOn)
+        if (const auto latency = getEffectLatency(); latency >= 0)
+            dryDelay.jumpTo (latency);
+
+    const auto c = juce::jmin (dryBuffer.getNumChannels(), main.getNumChannels());
+    dryDelay.process (main, dryBuffer, c, n);
+
+    const auto bypassTarget = bypassOn ? 0.0f : 1.0f;
+    if (snapBypassMix)
+    {
+        snapBypassMix = false;
+        bypassMix.setCurrentAndTargetValue (bypassTarget);
+    }
+    else
+    {
+        bypassMix.setTargetValue (bypassTarget);
+    }
+
+    if (bypassMix.isSmoothing() || bypassMix.getTargetValue() != 0.0f)
+        processActivePath (main, sidechain, c, n);
+    else
+        processBypassedPath (main, c);
+
+    applyDelta (main, c, n);
+    applyDeclick (main, n);
+
+    const auto k = juce::jmin (c, 2);
+    if (n >= 1)
+    {
+        for (int ch = 0; ch < k; ++ch)
+            lastOutput[ch] = main.getSample (ch, n - 1);
+        lastBlockTime = nonZeroMillisecondCounter();
+    }
+    expectedPosition = position >= 0 ? position + n : -1;
+
+    outputMeter.accumulate (main);
+    outputFifo.push (main);
+}
+
+void KalvoProcessor::processActivePath (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain, int c, int n)
+{
+    const auto restarting = wetRestartPending;
+    const auto holdForRestart = restarting && bypassMix.isSmoothing();
+    if (holdForRestart)
+    {
+        wetHoldoff = effectLatency;
+        realignActive = true;
+        realignPosition = 0;
+        realignFadeCounter = 0;
+    }
+
+    const auto latencyBefore = effectLatency;
+    processEffect (main, sidechain);
+
+    if (effectLatency != latencyBefore)
+    {
+        if (holdForRestart)
+        {
+            wetHoldoff = effectLatency;
+        }
+        else if (realignActive && effectLatency > realignPosition)
+        {
+            const auto r = effectLatency - realignPosition;
+            if (realignFadeCounter > 0)
+            {
+                realignHoldAfter = juce::jmax (realignHoldAfter, r - realignFadeCounter);
+            }
+            else if (bypassMix.getCurrentValue() <= 0.0f)
+            {
+                wetHoldoff = juce::jmax (wetHoldoff, r);
+            }
+            else
+            {
+                const auto q = juce::jmax (1, delayFadeSamples / 4);
+                const auto length = juce::jlimit (juce::jmin (32, q), q, r);
+                realignFadeCounter = realignFadeLength = length;
+                realignStartMix = bypassMix.getCurrentValue();
+                realignHoldAfter = juce::jmax (0, r - length);
+            }
+        }
+    }
+
+    if (restarting)
+    {
+        samplesSinceRestart = 0;
+        providedDryFadeStart = wetHoldoff;
+    }
+    wetRestartPending = false;
+
+    if (provideDrySignal (providedDryBuffer, c, n))
+    {
+        for (int ch = 0; ch < c; ++ch)
+        {
+            auto* dry = dryBuffer.getWritePointer (ch);
+            const auto* provided = providedDryBuffer.getReadPointer (ch);
+            for (int i = 0; i < n; ++i)
+            {
+                const auto t = i + samplesSinceRestart - providedDryFadeStart;
+                const auto g = t <= 0 ? 0.0f : juce::jmin ((float) t / (float) providedDryFadeSamples, 1.0f);
+                dry[i] += (provided[i] - dry[i]) * g;
+            }
+        }
+    }
+    samplesSinceRestart = (int) juce::jmin ((juce::int64) samplesSinceRestart + n, (juce::int64) sampleClockLimit);
+
+    levelMatch.process (dryBuffer, main, c, n, matchEnabled.load (std::memory_order_relaxed));
+
+    if (bypassMix.isSmoothing() || realignFadeCounter > 0)
+        mixDryAndWet (main, c, n);
+
+    if (realignActive)
+    {
+        realignPosition = juce::jmin (realignPosition + n, DryDelayLine::maximumDelay);
+        if (realignPosition >= DryDelayLine::maximumDelay && realignFadeCounter == 0)
+            realignActive = false;
+    }
+}
+
+void KalvoProcessor::mixDryAndWet (juce::AudioBuffer<float>& main, int c, int n) noexcept
+{
+    const auto bypassTarget = isBypassOn() ? 0.0f : 1.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        float e;
+        if (realignFadeCounter > 0)
+        {
+            const auto k = realignFadeCounter--;
+            e = 0.5f * (1.0f + std::cos (juce::MathConstants<float>::pi * (float) (realignFadeLength - k + 1)
+                                         / (float) realignFadeLength))
+                * realignStartMix;
+            if (realignFadeCounter == 0)
+            {
+                // The wet signal jumped in time: hold it silent, then fade it back in over the bypass ramp.
+                wetHoldoff = realignHoldAfter;
+                bypassMix.setCurrentAndTargetValue (0.0f);
+                bypassMix.setTargetValue (bypassTarget);
+            }
+        }
+        else if (wetHoldoff > 0)
+        {
+            --wetHoldoff;
+            e = 0.0f;
+        }
+        else
+        {
+            e = bypassMix.getNextValue();
+        }
+        for (int ch = 0; ch < c; ++ch)
+        {
+            auto* out = main.getWritePointer (ch);
+            out[i] = (1.0f - e) * dryBuffer.getSample (ch, i) + e * out[i];
+        }
+    }
+}
+
+void KalvoProcessor::processBypassedPath (juce::AudioBuffer<float>& main, int c)
+{
+    if (auto latency = getEffectLatency(); latency >= 0)
+    {
+        latency = juce::jmin (latency, DryDelayLine::maximumDelay);
+        const auto heading = dryDelay.getPendingDelay() >= 0 ? dryDelay.getPendingDelay() : dryDelay.getDelay();
+        if (latency != heading)
+            dryDelay.setDelay (latency, delayFadeSamples);
+    }
+    for (int ch = 0; ch < c; ++ch)
+        main.copyFrom (ch, 0, dryBuffer, ch, 0, main.getNumSamples());
+    processEffectBypassed (main);
+    wetRestartPending = true;
+    realignActive = false;
+    realignFadeCounter = 0;
+}
+
+void KalvoProcessor::applyDelta (juce::AudioBuffer<float>& main, int c, int n) noexcept
+{
+    deltaMix.setTargetValue (deltaEnabled.load (std::memory_order_relaxed) ? 1.0f : 0.0f);
+    if (! deltaMix.isSmoothing())
+    {
+        if (const auto f = deltaMix.getTargetValue(); f > 0.0f)
+            for (int ch = 0; ch < c; ++ch)
+                main.addFrom (ch, 0, dryBuffer, ch, 0, n, -f);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const auto f = deltaMix.getNextValue();
+        for (int ch = 0; ch < c; ++ch)
+            main.getWritePointer (ch)[i] -= f * dryBuffer.getSample (ch, i);
+    }
+}
+
+void KalvoProcessor::applyDeclick (juce::AudioBuffer<float>& main, int n) noexcept
+{
+    const auto k = juce::jmin (dryBuffer.getNumChannels(), main.getNumChannels(), 2);
+    if (declickArmed && n >= 1)
+    {
+        for (int ch = 0; ch < k; ++ch)
+            declickOffset[ch] = lastOutput[ch] - main.getSample (ch, 0);
+        declickPosition = 0;
+        declickArmed = false;
+    }
+    if (declickPosition >= declickLength)
+        return;
+    const auto end = juce::jmin (declickPosition + n, declickLength);
+    for (int ch = 0; ch < k; ++ch)
+    {
+        auto* out = main.getWritePointer (ch);
+        for (int j = declickPosition; j < end; ++j)
+            out[j - declickPosition] += 0.5f * (1.0f + std::cos (juce::MathConstants<float>::pi * (float) j / (float) declickLength))
+                                        * declickOffset[ch];
+    }
+    declickPosition = end;
+}
+
+//==============================================================================
+void KalvoProcessor::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex)
+{
+    if (! onMessageThread())
+        return;
+    if (namedCommandDepth == 0 && (openGestures.empty() || openGestures.count (parameterIndex) > 0))
+    {
+        openGestures.clear();
+        undoManager.beginNewTransaction();
+    }
+    openGestures.insert (parameterIndex);
+}
+
+void KalvoProcessor::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex)
+{
+    if (onMessageThread())
+        openGestures.erase (parameterIndex);
+}
+
+void KalvoProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
+{
+    if (! onMessageThread())
+        return;
+    if (openGestures.count (parameterIndex) > 0)
+    {
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[parameterIndex]))
+        {
+            auto child = parameters.state.getChildWithProperty (ids::idProperty, parameter->paramID);
+            // The parameter's own real value, exactly as the parameter state holds it, so that
+            // writing it back does not move the parameter again.
+            if (child.isValid())
+                child.setProperty (ids::valueProperty, parameter->convertFrom0to1 (parameter->getValue()), &undoManager);
+        }
+    }
+    refreshReportedLatency();
+}
+
+void KalvoProcessor::refreshReportedLatency()
+{
+    if (! prepared.load() || preparing.load())
+        return;
+    const auto latency = getEffectLatency();
+    if (latency >= 0 && latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+//==============================================================================
+void KalvoProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameters.copyState();
+    state.appendChild (abCompare.createSavedState(), nullptr);
+    state.setProperty (ids::stateVersionProperty, ids::currentStateVersion, nullptr);
+    state.setProperty (ids::savedByProperty, ids::pluginVersion, nullptr);
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+        return;
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    const auto version = readClampedInt (tree.getProperty (ids::stateVersionProperty), 0, ids::currentStateVersion, 0);
+    for (auto from = version; from < ids::currentStateVersion; ++from)
+        upgradeState (tree, from);
+
+    for (auto* p : getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
+        if (parameter == nullptr)
+            continue;
+        const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
+        const auto& range = parameter->getNormalisableRange();
+        bool found = false;
+        // Stored values are brought into range here: a damaged block must not put NaN or an
+        // unrepresentable number into a parameter.
+        for (auto child : tree)
+        {
+            if (! child.hasType (ids::paramType) || child.getProperty (ids::idProperty).toString() != parameter->paramID)
+                continue;
+            found = true;
+            child.setProperty (ids::valueProperty,
+                               readClampedFloat (child.getProperty (ids::valueProperty), range.start, range.end, defaultValue),
+                               nullptr);
+        }
+        if (! found)
+        {
+            juce::ValueTree child (ids::paramType);
+            child.setProperty (ids::idProperty, parameter->paramID, nullptr);
+            child.setProperty (ids::valueProperty, defaultValue, nullptr);
+            tree.appendChild (child, nullptr);
+        }
+    }
+
+    tree.removeProperty (ids::stateVersionProperty, nullptr);
+    tree.removeProperty (ids::savedByProperty, nullptr);
+    auto abState = tree.getChildWithName (ids::abCompareType);
+    tree.removeChild (abState, nullptr);
+
+    parameters.replaceState (tree);
+    abCompare.restore (abState);
+}
+
+//==============================================================================
+float KalvoProcessor::getUiScale() const
+{
+    return readClampedFloat (parameters.state.getProperty (ids::uiScaleProperty),
+                             std::numeric_limits<float>::min(), std::numeric_limits<float>::max(), 1.0f);
+}
+
+void KalvoProcessor::setUiScale (float scale)
+{
+    parameters.state.setProperty (ids::uiScaleProperty, scale, nullptr);
+}
+
+bool KalvoProcessor::toggleMatchedBypass()
+{
+    float bypassValue;
+    if (! matchedBypassActive)
+    {
+        savedMatchEnabled = matchEnabled.load();
+        matchedBypassActive = true;
+        matchEnabled.store (true);
+        bypassValue = 1.0f;
+    }
+    else
+    {
+        matchedBypassActive = false;
+        matchEnabled.store (savedMatchEnabled);
+        bypassValue = 0.0f;
+    }
+    if (bypassParameter != nullptr)
+    {
+        bypassParameter->beginChangeGesture();
+        bypassParameter->setValueNotifyingHost (bypassValue);
+        bypassParameter->endChangeGesture();
+    }
+    return matchedBypassActive;
+}
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace kalvo
+{
+class KalvoProcessor;
+
+/** A command that changes several parameters as one undo step under its name ("Load preset",
+    "A/B switch", "Add band"...). While the scope lives on the message thread, every change
+    gesture of the processor joins the command's transaction. Use it for every such command:
+    it finds the processor's undo manager through the parameter state. */
+class NamedCommand
+{
+public:
+    /** Begins the transaction name on the undo manager of the processor that owns parameters. */
+    NamedCommand (juce::AudioProcessorValueTreeState& parameters, const juce::String& name);
+    /** Ends the command; the next gesture outside a command starts a new transaction. */
+    ~NamedCommand();
+
+    NamedCommand (const NamedCommand&) = delete;
+    NamedCommand& operator= (const NamedCommand&) = delete;
+
+private:
+    KalvoProcessor* processor;
+};
+}

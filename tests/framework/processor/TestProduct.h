@@ -1,0 +1,55 @@
+#pragma once
+
+#include "framework/processor/KalvoProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace kalvo::testing
+{
+/** A product with a known gain, a latency it can change and hooks that count their calls. */
+class TestProduct final : public KalvoProcessor
+{
+public:
+    explicit TestProduct (BusOptions options = {})
+        : KalvoProcessor (makeLayout(), "Test", {}, options)
+    {
+    }
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        for (int i = 1; i <= 40; ++i)
+            layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "p" + juce::String (i), 1 },
+                                                                     "P" + juce::String (i),
+                                                                     juce::NormalisableRange<float> (-10.0f, 10.0f), 0.0f));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode",
+                                                                  juce::StringArray { "A", "B", "C" }, 0));
+        return layout;
+    }
+
+    void prepareEffect (double, int) override { ++prepareCalls; }
+    void processEffect (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>* sidechain) override
+    {
+        ++processCalls;
+        sawRestart = wetRestartPending;
+        sawSidechain = sidechain != nullptr;
+        buffer.applyGain (gain);
+        if (latencyToReport >= 0)
+            effectLatency = latencyToReport;
+    }
+    void resetEffect() override { ++resetCalls; }
+    void processEffectBypassed (juce::AudioBuffer<float>&) override { ++bypassedCalls; }
+    void upgradeState (juce::ValueTree&, int fromVersion) override { upgradeCalls.add (fromVersion); }
+    int getEffectLatency() const override { return latencyToReport; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+
+    /** Wet gain applied by processEffect. */
+    float gain = 2.0f;
+    /** Latency the product reports; -1 = none. */
+    int latencyToReport = -1;
+
+    int prepareCalls = 0, processCalls = 0, resetCalls = 0, bypassedCalls = 0;
+    bool sawRestart = false, sawSidechain = false;
+    juce::Array<int> upgradeCalls;
+};
+}
