@@ -1,0 +1,151 @@
+#include "BandDesign.h"
+
+#include "BandPrototypes.h"
+#include "CutDesign.h"
+#include "FilterSettings.h"
+#include "MatchedDesign.h"
+#include "ShelfDesign.h"
+#include "ShelfMatchError.h"
+#include "SteepBellDesign.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quirn
+{
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+double smoothStep (double t) noexcept
+{
+    return (3.0 - 2.0 * t) * t * t;
+}
+
+BiquadSection notchSection (double w0, double q) noexcept
+{
+    BiquadSection section;
+    dampedPoles (section, w0, 0.5 / q);
+    const auto c = std::cos (w0);
+    const auto k = (1.0 + section.a1 + section.a2) / std::max (2.0 - 2.0 * c, 1e-12);
+    section.b0 = k;
+    section.b1 = -2.0 * c * k;
+    section.b2 = k;
+    return section;
+}
+
+BiquadSection bandPassSection (double w0, double q) noexcept
+{
+    const auto alpha = std::sin (w0) / (2.0 * q);
+    const auto a0 = 1.0 + alpha;
+    return { alpha / a0, 0.0, -alpha / a0, -2.0 * std::cos (w0) / a0, (1.0 - alpha) / a0 };
+}
+
+void addShelf (CoefficientSet& set, bool isLowShelf, double fc, double gainDb, double qc, int slope,
+               double sampleRate) noexcept
+{
+    if (slope == 6)
+        addSection (set, matchedFirstOrder (sixDbShelfPrototype (isLowShelf, gainDb), fc, sampleRate));
+    else if (slope == 12)
+        addSection (set, matchedSecondOrder (twelveDbShelfPrototype (isLowShelf, gainDb, qc), fc, sampleRate,
+                                             std::min (0.45 * sampleRate, fc)));
+    else
+        addButterworthShelf (set, isLowShelf, fc, gainDb, qc, slope / 6, sampleRate);
+}
+
+/** The matched 12 dB/oct shelf, fading into the cookbook shelf from 0.27 fs to 0.30 fs and
+    wherever the matched one leaves the analog shelf's range. */
+CoefficientSet blendedShelf (int type, double frequency, double gainDb, double q, int slopeIndex,
+                             double sampleRate) noexcept
+{
+    const auto fc = clampFrequency (frequency, sampleRate);
+    const auto qc = clampQ (q);
+    const auto nearNyquist = smoothStep (std::clamp ((fc / sampleRate - 0.27) / 0.03, 0.0, 1.0));
+
+    CoefficientSet cookbook;
+    addRbjShelf (cookbook, sampleRate, frequency, gainDb, type, q);
+
+    if (nearNyquist >= 1.0)
+        return cookbook;
+
+    const auto matched = designFilter (type, frequency, gainDb, q, slopeIndex, sampleRate);
+    const auto error = shelfMatchError (matched, type == FilterType::lowShelf, fc, gainDb, qc, sampleRate);
+    const auto blend = std::max (smoothStep (std::clamp ((error - 0.0288) / 0.0271, 0.0, 1.0)), nearNyquist);
+
+    if (blend <= 0.0 || matched.count != 1)
+        return matched;
+
+    if (blend >= 1.0)
+        return cookbook;
+
+    const auto& m = matched.sections[0];
+    const auto& r = cookbook.sections[0];
+    const auto mix = [blend] (double from, double to) { return from + (to - from) * blend; };
+
+    CoefficientSet set;
+    resetCoefficientSet (set);
+    addSection (set, { mix (m.b0, r.b0), mix (m.b1, r.b1), mix (m.b2, r.b2), mix (m.a1, r.a1), mix (m.a2, r.a2) });
+    return set;
+}
+} // namespace
+
+CoefficientSet designBand (int type, float frequency, float gainDb, float q, int slopeIndex, int bellSlopeIndex,
+                           double sampleRate) noexcept
+{
+    // A gain that is not a number designs as flat rather than as a cascade of NaNs.
+    const auto gain = std::isfinite (gainDb) ? double (gainDb) : 0.0;
+
+    if (! isUsableSampleRate (sampleRate))
+        return {};
+
+    if (type == FilterType::bell && bellSlopeIndex > 0)
+        return designSteepBell (frequency, gain, q, bellSlopeIndex, sampleRate);
+
+    if ((type == FilterType::lowShelf || type == FilterType::highShelf) && slopeDbPerOctave (slopeIndex) == 12)
+        return blendedShelf (type, frequency, gain, q, slopeIndex, sampleRate);
+
+    return designFilter (type, frequency, gain, q, slopeIndex, sampleRate);
+}
+
+CoefficientSet designFilter (int type, double frequency, double gainDb, double q, int slopeIndex,
+                             double sampleRate) noexcept
+{
+    CoefficientSet set;
+    resetCoefficientSet (set);
+
+    if (type < FilterType::bell || type > FilterType::tiltShelf || ! isUsableSampleRate (sampleRate))
+        return set;
+
+    const auto fc = clampFrequency (frequency, sampleRate);
+    const auto qc = clampQ (q);
+    const auto w0 = 2.0 * pi * fc / sampleRate;
+    const auto slope = slopeDbPerOctave (slopeIndex);
+
+    switch (type)
+    {
+        case FilterType::bell:
+            addSection (set, matchedPeak (bellPrototype (gainDb, qc), fc, sampleRate));
+            break;
+        case FilterType::lowShelf:
+        case FilterType::highShelf:
+            addShelf (set, type == FilterType::lowShelf, fc, gainDb, qc, slope, sampleRate);
+            break;
+        case FilterType::lowCut:
+        case FilterType::highCut:
+            addButterworthCut (set, type == FilterType::lowCut, fc, qc, std::clamp (slope / 6, 1, 16), sampleRate);
+            break;
+        case FilterType::notch:
+            addSection (set, notchSection (w0, qc));
+            break;
+        case FilterType::bandPass:
+            addSection (set, bandPassSection (w0, qc));
+            break;
+        default:
+            addSection (set, matchedFirstOrder (tiltPrototype (gainDb), fc, sampleRate));
+            break;
+    }
+
+    return set;
+}
+
+} // namespace quirn

@@ -1,0 +1,42 @@
+#include "BandPrototypes.h"
+
+#include <cmath>
+
+namespace quirn
+{
+
+AnalogBiquad twelveDbShelfPrototype (bool isLowShelf, double gainDb, double q) noexcept
+{
+    const auto a = std::pow (10.0, gainDb / 40.0);
+    const auto rootA = std::sqrt (a);
+
+    if (isLowShelf)
+        return { 1.0, rootA / q, a, 1.0 / (rootA * q), 1.0 / a };
+
+    return { a * a, a * rootA / q, a, rootA / q, a };
+}
+
+AnalogFirstOrder sixDbShelfPrototype (bool isLowShelf, double gainDb) noexcept
+{
+    const auto g = std::pow (10.0, gainDb / 20.0);
+    const auto rootG = std::sqrt (g);
+
+    if (isLowShelf)
+        return { 1.0, rootG, 1.0 / rootG };
+
+    return { g, rootG, rootG };
+}
+
+AnalogFirstOrder tiltPrototype (double gainDb) noexcept
+{
+    const auto a = std::sqrt (std::pow (10.0, gainDb / 20.0));
+    return { a, 1.0, a };
+}
+
+AnalogBiquad bellPrototype (double gainDb, double q) noexcept
+{
+    const auto a = std::pow (10.0, gainDb / 40.0);
+    return { 1.0, a / q, 1.0, 1.0 / (a * q), 1.0 };
+}
+
+} // namespace quirn

@@ -1,0 +1,92 @@
+#include "ShelfDesign.h"
+
+#include "FilterSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quirn
+{
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+constexpr double butterworthQ = 0.70710678;
+} // namespace
+
+void addButterworthShelf (CoefficientSet& set, bool isLowShelf, double frequency, double gainDb, double q,
+                          int order, double sampleRate) noexcept
+{
+    const auto n = std::clamp (order, 1, 16);
+    const auto linearGain = std::pow (10.0, gainDb / 20.0);
+    const auto lowGain = isLowShelf ? linearGain : 1.0 / linearGain;
+    const auto poleRadius = std::pow (lowGain, -1.0 / (2.0 * n));
+    const auto zeroRadius = std::pow (lowGain, 1.0 / (2.0 * n));
+    const auto warp = 1.0 / std::tan (pi * frequency / sampleRate);
+    const auto warpSquared = warp * warp;
+    const auto firstAdded = set.count;
+
+    for (int i = 1; i <= n / 2; ++i)
+    {
+        const auto theta = (2 * i - 1) * pi / (2.0 * n);
+        const auto damping = 2.0 * std::sin (theta) * (i == 1 ? std::sqrt (butterworthQ / q) : 1.0);
+        const auto a0 = warpSquared + damping * poleRadius * warp + poleRadius * poleRadius;
+        const auto zeroSquared = zeroRadius * zeroRadius;
+        const auto poleSquared = poleRadius * poleRadius;
+
+        addSection (set, { (warpSquared + damping * zeroRadius * warp + zeroSquared) / a0,
+                           2.0 * (zeroSquared - warpSquared) / a0,
+                           (warpSquared - damping * zeroRadius * warp + zeroSquared) / a0,
+                           2.0 * (poleSquared - warpSquared) / a0,
+                           (warpSquared - damping * poleRadius * warp + poleSquared) / a0 });
+    }
+
+    if (n % 2 == 1)
+    {
+        const auto a0 = warp + poleRadius;
+        addSection (set, { (warp + zeroRadius) / a0, (zeroRadius - warp) / a0, 0.0, (poleRadius - warp) / a0, 0.0 });
+    }
+
+    // A high shelf is the low shelf of gain 1/G lifted by G: 1 below, G above.
+    if (! isLowShelf && set.count > firstAdded)
+    {
+        auto& first = set.sections[firstAdded];
+        first.b0 *= linearGain;
+        first.b1 *= linearGain;
+        first.b2 *= linearGain;
+    }
+}
+
+void addRbjShelf (CoefficientSet& set, double sampleRate, double frequency, double gainDb, int type,
+                  double q) noexcept
+{
+    resetCoefficientSet (set);
+
+    const auto fc = clampFrequency (frequency, sampleRate);
+    const auto qc = clampQ (q);
+    const auto a = std::pow (10.0, gainDb / 40.0);
+    const auto w0 = 2.0 * pi * fc / sampleRate;
+    const auto alpha = std::sin (w0) / (2.0 * qc);
+    const auto beta = 2.0 * std::sqrt (a) * alpha;
+    const auto c = std::cos (w0);
+
+    if (type == FilterType::lowShelf)
+    {
+        const auto a0 = (a + 1.0) + (a - 1.0) * c + beta;
+        addSection (set, { a * ((a + 1.0) - (a - 1.0) * c + beta) / a0,
+                           2.0 * a * ((a - 1.0) - (a + 1.0) * c) / a0,
+                           a * ((a + 1.0) - (a - 1.0) * c - beta) / a0,
+                           -2.0 * ((a - 1.0) + (a + 1.0) * c) / a0,
+                           ((a + 1.0) + (a - 1.0) * c - beta) / a0 });
+    }
+    else
+    {
+        const auto a0 = (a + 1.0) - (a - 1.0) * c + beta;
+        addSection (set, { a * ((a + 1.0) + (a - 1.0) * c + beta) / a0,
+                           -2.0 * a * ((a - 1.0) + (a + 1.0) * c) / a0,
+                           a * ((a + 1.0) + (a - 1.0) * c - beta) / a0,
+                           2.0 * ((a - 1.0) - (a + 1.0) * c) / a0,
+                           ((a + 1.0) - (a - 1.0) * c - beta) / a0 });
+    }
+}
+
+} // namespace quirn

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "CascadeMagnitude.h"
+
+#include <atomic>
+
+namespace quirn
+{
+
+/** The shelf comparison grid of one sample rate: 5 Hz, then steps of 5 %, up to 0.45 fs, with
+    the unit-circle point of every frequency. Built once per sample rate into a fixed pool and
+    shared lock-free between threads, so that a shelf design evaluates no trigonometry. */
+class ShelfMatchGrid
+{
+public:
+    static constexpr int maxPoints = 260;   ///< enough for sample rates up to about 3 MHz
+
+    /** The grid of a sample rate, built on first use; nullptr when the pool is full or the
+        rate does not fit, in which case the caller walks the grid itself. */
+    static const ShelfMatchGrid* find (double sampleRate) noexcept;
+
+    double sampleRate = 0.0;             ///< the rate this grid is for
+    int size = 0;                        ///< number of grid points
+    double frequency[maxPoints] {};      ///< Hz, in grid order
+    UnitCirclePoint point[maxPoints] {}; ///< delays at 2 pi frequency / sampleRate
+
+private:
+    std::atomic<int> state { 0 };   // free, being built, ready
+
+    void build (double rate) noexcept;
+};
+
+} // namespace quirn
