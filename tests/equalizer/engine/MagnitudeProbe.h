@@ -1,8 +1,10 @@
 #pragma once
 
+#include "equalizer/engine/AnalogPrototypes.h"
 #include "equalizer/engine/CascadeMagnitude.h"
 
 #include <cmath>
+#include <complex>
 
 namespace quirn::test
 {
@@ -13,6 +15,13 @@ constexpr double pi = 3.14159265358979323846;
 inline double magnitudeDb (const CoefficientSet& set, double frequency, double sampleRate)
 {
     return 20.0 * std::log10 (cascadeMagnitude (set, 2.0 * pi * frequency / sampleRate));
+}
+
+/** |H(j x)| of a first-order prototype. */
+inline double firstOrderMagnitude (const AnalogFirstOrder& p, double x)
+{
+    const std::complex<double> s (0.0, x);
+    return std::abs ((p.num1 * s + p.num0) / (s + p.pole));
 }
 
 /** Largest modulus of the poles of one section. */

@@ -18,12 +18,6 @@ CoefficientSet single (const BiquadSection& section)
     return set;
 }
 
-double firstOrderMagnitude (const AnalogFirstOrder& p, double x)
-{
-    const std::complex<double> s (0.0, x);
-    return std::abs ((p.num1 * s + p.num0) / (s + p.pole));
-}
-
 TEST (MatchedDesign, DampedPolesAreTheImpulseInvariantPoles)
 {
     for (const auto zeta : { 0.1, 0.7, 1.0, 2.5 })
@@ -45,8 +39,8 @@ TEST (MatchedDesign, FirstOrderMatchesDcAndNyquist)
     const AnalogFirstOrder prototype { 3.0, 0.5, 2.0 };
     const auto set = single (matchedFirstOrder (prototype, 2000.0, 48000.0));
 
-    EXPECT_NEAR (cascadeMagnitude (set, 0.0), firstOrderMagnitude (prototype, 0.0), 1e-12) << "at DC";
-    EXPECT_NEAR (cascadeMagnitude (set, test::pi), firstOrderMagnitude (prototype, 12.0), 1e-12) << "at Nyquist";
+    EXPECT_NEAR (cascadeMagnitude (set, 0.0), test::firstOrderMagnitude (prototype, 0.0), 1e-12) << "at DC";
+    EXPECT_NEAR (cascadeMagnitude (set, test::pi), test::firstOrderMagnitude (prototype, 12.0), 1e-12) << "at Nyquist";
     EXPECT_NEAR (set.sections[0].a1, -std::exp (-2.0 * test::pi * 2000.0 * 2.0 / 48000.0), 1e-15) << "impulse-invariant pole";
 }
 

@@ -15,12 +15,6 @@ namespace
 
 using Prototype = std::function<double (double gainDb, double q, double x)>;   // linear magnitude at x = f / fc
 
-double firstOrderMagnitude (const AnalogFirstOrder& p, double x)
-{
-    const std::complex<double> s (0.0, x);
-    return std::abs ((p.num1 * s + p.num0) / (s + p.pole));
-}
-
 Prototype butterworthCut (bool isLowCut, int order)
 {
     return [=] (double, double, double x)
@@ -46,11 +40,11 @@ struct AgreementCase
 };
 
 const Prototype bell = [] (double g, double q, double x) { return std::sqrt (analogMagnitudeSquared (bellPrototype (g, q), x)); };
-const Prototype lowShelf6 = [] (double g, double, double x) { return firstOrderMagnitude (sixDbShelfPrototype (true, g), x); };
-const Prototype highShelf6 = [] (double g, double, double x) { return firstOrderMagnitude (sixDbShelfPrototype (false, g), x); };
+const Prototype lowShelf6 = [] (double g, double, double x) { return test::firstOrderMagnitude (sixDbShelfPrototype (true, g), x); };
+const Prototype highShelf6 = [] (double g, double, double x) { return test::firstOrderMagnitude (sixDbShelfPrototype (false, g), x); };
 const Prototype lowShelf12 = [] (double g, double q, double x) { return std::sqrt (analogMagnitudeSquared (twelveDbShelfPrototype (true, g, q), x)); };
 const Prototype highShelf12 = [] (double g, double q, double x) { return std::sqrt (analogMagnitudeSquared (twelveDbShelfPrototype (false, g, q), x)); };
-const Prototype tilt = [] (double g, double, double x) { return firstOrderMagnitude (tiltPrototype (g), x); };
+const Prototype tilt = [] (double g, double, double x) { return test::firstOrderMagnitude (tiltPrototype (g), x); };
 
 TEST (PrototypeAgreement, DigitalMagnitudeFollowsTheAnalogPrototype)
 {

@@ -7,6 +7,9 @@
 #include "equalizer/engine/ShelfMatchError.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace quirn
 {
@@ -62,6 +65,41 @@ TEST (ShelfMatchError, EqualsThePlainGridEvaluationExactly)
         EXPECT_EQ (shelfMatchError (design, isLow, c.fc, c.gain, c.q, c.fs), expected) << c.name << ", first call";
         EXPECT_EQ (shelfMatchError (design, isLow, c.fc, c.gain, c.q, c.fs), expected) << c.name << ", again";
     }
+}
+
+TEST (ShelfMatchError, ThreadsSharingTheGridsGetThePlainResult)
+{
+    // More rates than the grid pool holds, so that threads also race to build and to fall back.
+    std::vector<double> rates;
+    for (int i = 0; i < 12; ++i)
+        rates.push_back (30011.0 + 7919.0 * i);
+
+    std::vector<CoefficientSet> designs;
+    std::vector<double> expected;
+    for (const auto fs : rates)
+    {
+        designs.push_back (designFilter (FilterType::lowShelf, 0.2 * fs, -30.0, 0.7, 1, fs));
+        expected.push_back (plainMatchError (designs.back(), true, 0.2 * fs, -30.0, 0.7, fs));
+    }
+
+    std::atomic<int> mismatches { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back ([&, t]
+        {
+            for (int round = 0; round < 50; ++round)
+                for (size_t i = 0; i < rates.size(); ++i)
+                {
+                    const auto k = (i + size_t (t) * 3) % rates.size();
+                    if (shelfMatchError (designs[k], true, 0.2 * rates[k], -30.0, 0.7, rates[k]) != expected[k])
+                        ++mismatches;
+                }
+        });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (mismatches.load(), 0) << "results that differ from the plain grid evaluation";
 }
 
 TEST (ShelfMatchError, IsZeroForTheAnalogShelfsOwnRangeAndGrowsWithOvershoot)
