@@ -10,6 +10,8 @@ packages=(
     xvfb x11-utils xdotool
     clang libclang-rt-14-dev
 )
+# The configure step fetches the fonts with npm; any installed npm will do.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,161 @@
+#include "RenderSupport.h"
+
+#include "framework/interface/CardRenderer.h"
+#include "framework/interface/PanelCard.h"
+
+#include <gtest/gtest.h>
+
+namespace kalvo::vesk
+{
+namespace
+{
+// Stands in for the editor shell, which keeps the live-resize state.
+class Shell final : public juce::Component, public LiveResizeState
+{
+public:
+    bool isLiveResizing() const override { return resizing; }
+    float getResizeDisplayScale() const override { return displayScale; }
+    void setResizeDisplayScale (float scale) override { displayScale = scale; }
+
+    bool resizing = false;
+    float displayScale = 0.0f;
+};
+
+class PanelCardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        shell.setBounds (0, 0, 400, 300);
+        shell.addAndMakeVisible (panel);
+        panel.setBounds (20, 10, 300, 250);
+    }
+
+    void drawAt (float contextScale, juce::Rectangle<int> area = { 10, 10, 200, 150 }, Finish finish = Finish::Purple,
+                 int seed = 11)
+    {
+        juce::Image target (juce::Image::ARGB, 100, 100, true);
+        juce::Graphics g (target);
+        g.addTransform (juce::AffineTransform::scale (contextScale));
+        drawCard (cache, g, panel, area, finish, seed);
+    }
+
+    Shell shell;
+    juce::Component panel;
+    PanelCardCache cache;
+};
+
+TEST (PanelCard, ChamferByWidth)
+{
+    EXPECT_EQ (cardChamfer (119), 12.0f);
+    EXPECT_EQ (cardChamfer (120), 18.0f);
+}
+
+TEST (PanelCard, RenderScaleIsClampedTo2To4WithoutAShell)
+{
+    juce::Component loose;
+    const std::pair<float, float> rows[] { { 1.0f, 2.0f }, { 3.0f, 3.0f }, { 5.0f, 4.0f } };
+    for (const auto& [contextScale, expected] : rows)
+    {
+        juce::Image target (juce::Image::ARGB, 8, 8, true);
+        juce::Graphics g (target);
+        g.addTransform (juce::AffineTransform::scale (contextScale));
+        EXPECT_FLOAT_EQ (cardRenderScale (g, loose), expected) << "context scale " << contextScale;
+    }
+}
+
+TEST_F (PanelCardTest, SmallScaleChangesReuseTheImageLargerOnesRenderAgain)
+{
+    drawAt (2.0f);
+    const auto first = cache.image;
+    EXPECT_FLOAT_EQ (cache.scale, 2.0f);
+    EXPECT_EQ (first.getWidth(), juce::roundToInt ((200 + 64) * 2.0f));
+
+    drawAt (2.005f);
+    EXPECT_TRUE (cache.image == first) << "2.0 to 2.005 reuses the cached image";
+    drawAt (2.02f);
+    EXPECT_FALSE (cache.image == first) << "2.0 to 2.02 renders again";
+    EXPECT_FLOAT_EQ (cache.scale, 2.02f);
+}
+
+TEST_F (PanelCardTest, SizeFinishOrSeedChangesRenderAgain)
+{
+    drawAt (2.0f);
+    const auto rendered = [this] { return cache.image; };
+    auto previous = rendered();
+    drawAt (2.0f, { 10, 10, 201, 150 });
+    EXPECT_FALSE (rendered() == previous) << "width";
+    previous = rendered();
+    drawAt (2.0f, { 30, 40, 201, 150 });
+    EXPECT_TRUE (rendered() == previous) << "a move alone keeps the image";
+    drawAt (2.0f, { 30, 40, 201, 150 }, Finish::Black);
+    EXPECT_FALSE (rendered() == previous) << "finish";
+    previous = rendered();
+    drawAt (2.0f, { 30, 40, 201, 150 }, Finish::Black, 23);
+    EXPECT_FALSE (rendered() == previous) << "seed index";
+}
+
+TEST_F (PanelCardTest, LiveResizeKeepsTheScaleCardsHad)
+{
+    drawAt (2.0f);
+    EXPECT_FLOAT_EQ (shell.displayScale, 2.0f);
+    const auto before = cache.image;
+
+    shell.resizing = true;
+    drawAt (3.0f);
+    EXPECT_TRUE (cache.image == before) << "not re-rendered while the shell resizes live";
+    EXPECT_FLOAT_EQ (shell.displayScale, 2.0f);
+
+    shell.resizing = false;
+    drawAt (3.0f);
+    EXPECT_FLOAT_EQ (shell.displayScale, 3.0f);
+    EXPECT_FLOAT_EQ (cache.scale, 3.0f) << "re-rendered once the resize ends";
+}
+
+TEST (CardImage, SameSeedSameImageOtherSeedOtherTexture)
+{
+    const auto render = [] (int seed, Finish finish) {
+        return renderCardImage ({ 160, 120 }, 2.0f, finish, seed, { 48.0f, 6.4f }, 18.0f);
+    };
+    const auto main = render (11, Finish::Purple);
+    EXPECT_TRUE (test::sameImage (main, render (11, Finish::Purple))) << "re-rendering gives an identical image";
+    EXPECT_FALSE (test::sameImage (main, render (23, Finish::Purple))) << "seeds 11 and 23 differ";
+}
+
+TEST (CardImage, ShapeFinishAndScrews)
+{
+    const auto scale = 2.0f;
+    const juce::Point<int> size (300, 200);
+    const auto purple = renderCardImage (size, scale, Finish::Purple, 11, { 90.0f, 6.4f }, 18.0f);
+    const auto black = renderCardImage (size, scale, Finish::Black, 37, { 90.0f, 6.4f }, 18.0f);
+    test::writePng (purple, "card-purple-300x200-scale2");
+    test::writePng (black, "card-black-300x200-scale2");
+
+    EXPECT_EQ (purple.getWidth(), (300 + 64) * 2);
+    EXPECT_EQ (purple.getHeight(), (200 + 64) * 2);
+
+    const auto px = [scale] (float cardPixels) { return juce::roundToInt ((32.0f + cardPixels) * scale); };
+    const auto centre = purple.getPixelAt (px (150.0f), px (100.0f));
+    EXPECT_EQ (centre.getAlpha(), 255) << "the plate is opaque";
+    EXPECT_GT (centre.getBlue(), centre.getGreen() + 8) << "purple finish";
+    const auto neutral = black.getPixelAt (px (150.0f), px (100.0f));
+    EXPECT_LT (std::abs ((int) neutral.getBlue() - (int) neutral.getRed()), 12) << "black finish is neutral";
+
+    // The chamfer cuts 18 units (14.4 px) off each corner: its tip shows only the shadow.
+    EXPECT_LT (purple.getPixelAt (px (1.0f), px (1.0f)).getAlpha(), 255);
+    EXPECT_EQ (purple.getPixelAt (px (14.4f), px (1.0f)).getAlpha(), 255);
+
+    // Screw sockets 14 units in from each corner are near black.
+    for (const auto screw : { juce::Point<float> (11.2f, 11.2f), juce::Point<float> (288.8f, 11.2f),
+                              juce::Point<float> (11.2f, 188.8f), juce::Point<float> (288.8f, 188.8f) })
+        EXPECT_LT (purple.getPixelAt (px (screw.x), px (screw.y)).getBrightness(), 0.1f) << screw.toString();
+}
+
+TEST (CardImage, DegenerateSizesMakeAtLeastOnePixel)
+{
+    const auto tiny = renderCardImage ({ 0, 0 }, 2.0f, Finish::Black, 11, {}, 12.0f);
+    EXPECT_GE (tiny.getWidth(), 1);
+    EXPECT_GE (tiny.getHeight(), 1);
+}
+}
+}
