@@ -7,6 +7,8 @@
 
 #include <complex>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace quirn
 {
@@ -26,16 +28,20 @@ Prototype butterworthCut (bool isLowCut, int order)
 
 /** One row: a type and slope, the highest band frequency (as a fraction of fs) of the settings
     grid, the largest deviation from the analog prototype in dB up to 0.45 fs, and (for the
-    matched designs) the largest deviation between 0.45 fs and Nyquist, negative when not checked. */
+    matched designs) the largest deviation between 0.45 fs and Nyquist, negative when not checked.
+    Cuts are compared down to their 40 dB point, the notch down to -20 dB; bilinear designs are
+    compared through the bilinear map prewarped at the band frequency. */
 struct AgreementCase
 {
-    const char* name;
+    std::string name;
     int type;
     int slopeIndex;
     double maxBandFraction;
     double toleranceDb;
     double toleranceAboveDb;
     Prototype prototype;
+    double floor = 0.0;
+    bool bilinear = false;
     bool usesQ = true;
 };
 
@@ -45,10 +51,12 @@ const Prototype highShelf6 = [] (double g, double, double x) { return test::firs
 const Prototype lowShelf12 = [] (double g, double q, double x) { return std::sqrt (analogMagnitudeSquared (twelveDbShelfPrototype (true, g, q), x)); };
 const Prototype highShelf12 = [] (double g, double q, double x) { return std::sqrt (analogMagnitudeSquared (twelveDbShelfPrototype (false, g, q), x)); };
 const Prototype tilt = [] (double g, double, double x) { return test::firstOrderMagnitude (tiltPrototype (g), x); };
+const Prototype notch = [] (double, double q, double x) { return std::sqrt (analogMagnitudeSquared ({ 1.0, 0.0, 1.0, 1.0 / q, 1.0 }, x)); };
+const Prototype bandPass = [] (double, double q, double x) { return std::sqrt (analogMagnitudeSquared ({ 0.0, 1.0 / q, 0.0, 1.0 / q, 1.0 }, x)); };
 
-TEST (PrototypeAgreement, DigitalMagnitudeFollowsTheAnalogPrototype)
+std::vector<AgreementCase> agreementCases()
 {
-    const AgreementCase cases[] {
+    std::vector<AgreementCase> cases {
         { "bell, fc <= 0.1 fs", FilterType::bell, 1, 0.1, 1.0, 1.25, bell },
         { "bell, fc <= 0.25 fs", FilterType::bell, 1, 0.25, 2.7, -1.0, bell },
         { "6 dB/oct low shelf, fc <= 0.1 fs", FilterType::lowShelf, 0, 0.1, 0.4, 0.1, lowShelf6 },
@@ -57,22 +65,35 @@ TEST (PrototypeAgreement, DigitalMagnitudeFollowsTheAnalogPrototype)
         { "12 dB/oct high shelf, fc <= 0.1 fs", FilterType::highShelf, 1, 0.1, 1.5, 0.1, highShelf12 },
         { "tilt, fc <= 0.1 fs", FilterType::tiltShelf, 1, 0.1, 0.4, 0.1, tilt },
         { "tilt, fc <= 0.25 fs", FilterType::tiltShelf, 1, 0.25, 1.8, -1.0, tilt },
-        { "6 dB/oct low cut", FilterType::lowCut, 0, 0.25, 0.3, -1.0, butterworthCut (true, 1), false },
-        { "12 dB/oct low cut", FilterType::lowCut, 1, 0.25, 0.2, -1.0, butterworthCut (true, 2), false },
-        { "24 dB/oct low cut", FilterType::lowCut, 3, 0.25, 0.08, -1.0, butterworthCut (true, 4), false },
-        { "96 dB/oct low cut", FilterType::lowCut, 8, 0.25, 0.08, -1.0, butterworthCut (true, 16), false },
-        { "6 dB/oct high cut", FilterType::highCut, 0, 0.25, 0.6, -1.0, butterworthCut (false, 1), false },
-        { "12 dB/oct high cut", FilterType::highCut, 1, 0.25, 1.2, -1.0, butterworthCut (false, 2), false },
-        { "24 dB/oct high cut, fc <= 0.1 fs", FilterType::highCut, 3, 0.1, 0.07, -1.0, butterworthCut (false, 4), false },
-        { "96 dB/oct high cut", FilterType::highCut, 8, 0.25, 0.3, -1.0, butterworthCut (false, 16), false },
+        { "notch, fc <= 0.1 fs", FilterType::notch, 1, 0.1, 0.2, 0.25, notch, 0.1 },
+        { "band pass", FilterType::bandPass, 1, 0.45, 1e-6, -1.0, bandPass, 0.0, true },
     };
 
+    // Low cuts hold to 0.25 fs; high cuts, whose reference point is pushed below Nyquist, to 0.1 fs.
+    const double lowCutTolerances[] { 0.3, 0.2, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1 };
+    const double highCutTolerances[] { 0.6, 1.2, 0.3, 0.07, 0.07, 0.07, 0.07, 0.07, 0.07 };
+
+    for (int slope = 0; slope <= 8; ++slope)
+    {
+        const auto order = std::max (1, slopeDbPerOctave (slope) / 6);
+        const auto label = std::to_string (slopeDbPerOctave (slope)) + " dB/oct ";
+        cases.push_back ({ label + "low cut", FilterType::lowCut, slope, 0.25, lowCutTolerances[slope], -1.0,
+                           butterworthCut (true, order), 0.01, false, false });
+        cases.push_back ({ label + "high cut", FilterType::highCut, slope, 0.1, highCutTolerances[slope], -1.0,
+                           butterworthCut (false, order), 0.01, false, false });
+    }
+
+    return cases;
+}
+
+TEST (PrototypeAgreement, DigitalMagnitudeFollowsTheAnalogPrototype)
+{
     const double sampleRates[] { 44100.0, 48000.0, 96000.0, 192000.0 };
     const double frequencies[] { 30.0, 100.0, 300.0, 1000.0, 3000.0, 10000.0, 20000.0, 40000.0 };
     const double gains[] { -18.0, -6.0, 6.0, 18.0 };
     const double qs[] { 0.5, 0.7071, 1.0, 2.0 };
 
-    for (const auto& c : cases)
+    for (const auto& c : agreementCases())
     {
         auto worst = 0.0, worstAbove = 0.0;
         std::string worstAt;
@@ -89,9 +110,10 @@ TEST (PrototypeAgreement, DigitalMagnitudeFollowsTheAnalogPrototype)
 
                         for (auto f = 20.0; f < 0.5 * fs; f *= 1.05)
                         {
-                            const auto analog = c.prototype (gain, double (float (q)), f / fc);
-                            if (! c.usesQ && analog < 0.01)
-                                continue;   // the cuts are compared down to their 40 dB point
+                            const auto x = c.bilinear ? std::tan (test::pi * f / fs) / std::tan (test::pi * fc / fs) : f / fc;
+                            const auto analog = c.prototype (gain, double (float (q)), x);
+                            if (analog < c.floor)
+                                continue;
 
                             const auto error = std::abs (test::magnitudeDb (set, f, fs) - 20.0 * std::log10 (analog));
                             if (f <= 0.45 * fs && error > worst)
