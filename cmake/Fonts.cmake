@@ -26,3 +26,9 @@ juce_add_binary_data(KalvoFonts
     HEADER_NAME KalvoFontData.h
     SOURCES ${font_files})
 target_link_libraries(CorvelEqualizer PRIVATE KalvoFonts)
+
+if(QUIRN_BUILD_TESTS)
+    add_test(NAME FontFetch.VerifiesChecksumsAndReusesFetchedFonts
+        COMMAND ${CMAKE_COMMAND} -DFETCH=${KALVO_FONT_FETCH} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/font-fetch-check
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/FontFetchCheck.cmake)
+endif()

@@ -1,6 +1,7 @@
 #include "RenderSupport.h"
 
 #include "framework/interface/CardRenderer.h"
+#include "framework/interface/Drawing.h"
 #include "framework/interface/PanelCard.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,43 @@ TEST_F (PanelCardTest, LiveResizeKeepsTheScaleCardsHad)
     drawAt (3.0f);
     EXPECT_FLOAT_EQ (shell.displayScale, 3.0f);
     EXPECT_FLOAT_EQ (cache.scale, 3.0f) << "re-rendered once the resize ends";
+}
+
+// A widget that shows a card, as the band panel and the output strip do.
+class CardView final : public juce::Component
+{
+public:
+    void paint (juce::Graphics& g) override { drawCard (cache, g, *this, getLocalBounds().reduced (40), Finish::Purple, 37); }
+    PanelCardCache cache;
+};
+
+TEST_F (PanelCardTest, ComponentSnapshotsAtScale1And2ShowTheCard)
+{
+    CardView view;
+    shell.addAndMakeVisible (view);
+    view.setBounds (0, 0, 280, 200);
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        const auto image = view.createComponentSnapshot (view.getLocalBounds(), true, scale);
+        test::writePng (image, "card-view-scale" + juce::String ((int) scale));
+        EXPECT_FLOAT_EQ (view.cache.scale, 2.0f) << "cards render at 2 at least, snapshot scale " << scale;
+        const auto centre = image.getPixelAt (juce::roundToInt (140 * scale), juce::roundToInt (100 * scale));
+        EXPECT_EQ (centre.getAlpha(), 255) << "snapshot scale " << scale;
+        EXPECT_GT (centre.getBlue(), centre.getGreen()) << "purple plate, snapshot scale " << scale;
+        EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0) << "outside the card and its shadow, snapshot scale " << scale;
+    }
+}
+
+TEST (PixelAlignment, ImageStartsOnAWholePixelOfTheTopLevelComponent)
+{
+    juce::Component top, child;
+    top.setBounds (0, 0, 100, 100);
+    top.addAndMakeVisible (child);
+    child.setBounds (8, 3, 50, 50);
+    const auto origin = kalvo::pixelAlignedOrigin (child, { 1, 1 }, 2.5f);
+    EXPECT_NEAR (origin.x, 1.2f, 1.0e-5f) << "x 9 at scale 2.5 is pixel 22.5, moved to 23";
+    EXPECT_NEAR (origin.y, 1.0f, 1.0e-5f) << "y 4 at scale 2.5 is pixel 10, already whole";
+    EXPECT_NEAR ((origin.x + 8.0f) * 2.5f, std::round ((origin.x + 8.0f) * 2.5f), 1.0e-4f);
 }
 
 TEST (CardImage, SameSeedSameImageOtherSeedOtherTexture)
