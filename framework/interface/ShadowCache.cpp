@@ -85,6 +85,9 @@ void drawShadow (juce::Graphics& g, const juce::Path& path, juce::Colour colour,
         cache.store (key, image);
     }
 
+    // A blur needs no careful resampling when the context scales it up.
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.drawImageAt (image, (int) std::floor (x) - shiftX - margin, (int) std::floor (y) - shiftY - margin);
 }
 }
