@@ -95,6 +95,11 @@ void DryDelayLine::copyThrough (const juce::AudioBuffer<float>& input, juce::Aud
         auto* out = output.getWritePointer (ch, start);
         juce::FloatVectorOperations::copy (r + writePosition, in, firstWrite);
         juce::FloatVectorOperations::copy (r, in + firstWrite, count - firstWrite);
+        if (delay == 0)
+        {
+            juce::FloatVectorOperations::copy (out, in, count);
+            continue;
+        }
         juce::FloatVectorOperations::copy (out, r + readStart, firstRead);
         juce::FloatVectorOperations::copy (out + firstRead, r, count - firstRead);
     }

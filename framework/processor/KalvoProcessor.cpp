@@ -20,11 +20,6 @@ constexpr juce::uint32 quickResetMilliseconds = 100;
 constexpr int providedDryFadeSamples = 256;
 constexpr int sampleClockLimit = 1 << 30;
 
-juce::uint32 nonZeroMillisecondCounter() noexcept
-{
-    const auto now = juce::Time::getMillisecondCounter();
-    return now == 0 ? 1 : now;
-}
 
 bool onMessageThread() noexcept
 {
@@ -292,7 +287,8 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     {
         for (int ch = 0; ch < k; ++ch)
             lastOutput[ch] = main.getSample (ch, n - 1);
-        lastBlockTime = nonZeroMillisecondCounter();
+        // A block lasts well under a millisecond of processing: its start time serves as its end.
+        lastBlockTime = now == 0 ? 1 : now;
     }
     expectedPosition = position >= 0 ? position + n : -1;
 

@@ -1,5 +1,9 @@
 #include "SanitiseBuffer.h"
 
+#include "VectorClones.h"
+
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 
@@ -7,25 +11,25 @@ namespace kalvo
 {
 namespace
 {
-float sanitise (float x) noexcept
+// Written so that the compiler turns it into branch-free vector code.
+KALVO_VECTOR_CLONES
+void sanitiseChannel (float* __restrict x, int n) noexcept
 {
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof (bits));
-    const auto clamped = x > maximumSampleMagnitude ? maximumSampleMagnitude
-                                                    : (x < -maximumSampleMagnitude ? -maximumSampleMagnitude : x);
-    // All exponent bits set: NaN or infinity.
-    return (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : clamped;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto v = x[i];
+        std::uint32_t bits;
+        std::memcpy (&bits, &v, sizeof (bits));
+        const auto clamped = std::min (std::max (v, -maximumSampleMagnitude), maximumSampleMagnitude);
+        // All exponent bits set: NaN or infinity.
+        x[i] = (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : clamped;
+    }
 }
 }
 
 void sanitiseBuffer (juce::AudioBuffer<float>& buffer) noexcept
 {
-    const auto n = buffer.getNumSamples();
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-    {
-        auto* x = buffer.getWritePointer (ch);
-        for (int i = 0; i < n; ++i)
-            x[i] = sanitise (x[i]);
-    }
+        sanitiseChannel (buffer.getWritePointer (ch), buffer.getNumSamples());
 }
 }

@@ -52,4 +52,27 @@ public:
     bool sawRestart = false, sawSidechain = false;
     juce::Array<int> upgradeCalls;
 };
+
+/** Sets every sample of the buffer to value. */
+inline void fill (juce::AudioBuffer<float>& buffer, float value)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, buffer.getNumSamples());
+}
+
+/** Runs one block of numSamples constant input through the processor and returns the output. */
+inline juce::AudioBuffer<float> processConstant (KalvoProcessor& processor, float value, int numSamples, int numChannels = 2)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    fill (buffer, value);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    return buffer;
+}
+
+/** Switches the framework's bypass the way the host does, without a gesture. */
+inline void setBypass (KalvoProcessor& processor, bool on)
+{
+    processor.bypassParameter->setValueNotifyingHost (on ? 1.0f : 0.0f);
+}
 }

@@ -1,0 +1,74 @@
+#include "framework/processor/AnalyzerFifo.h"
+#include "framework/processor/LevelMeterSource.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kalvo::testing
+{
+TEST (LevelMeterSource, AccumulatesUntilTakenAndReportsItsChannels)
+{
+    LevelMeterSource meter;
+    juce::AudioBuffer<float> stereo (2, 4);
+    const float left[] = { 0.5f, -0.75f, 0.25f, 0.0f };
+    stereo.copyFrom (0, 0, left, 4);
+    stereo.clear (1, 0, 4);
+    meter.accumulate (stereo);
+    meter.accumulate (stereo);
+    EXPECT_EQ (meter.getNumChannels(), 2);
+    const auto l = meter.take (0);
+    EXPECT_EQ (l.numSamples, 8);
+    EXPECT_FLOAT_EQ (l.peak, 0.75f);
+    EXPECT_FLOAT_EQ (l.sumSquares, 2.0f * (0.25f + 0.5625f + 0.0625f));
+    EXPECT_EQ (meter.take (0).numSamples, 0) << "a second read finds no new block";
+
+    juce::AudioBuffer<float> mono (1, 4);
+    mono.copyFrom (0, 0, left, 4);
+    meter.accumulate (mono);
+    EXPECT_EQ (meter.getNumChannels(), 1) << "a mono block";
+}
+
+TEST (AnalyzerFifo, CopiesNothingWhileNoAnalyzerReads)
+{
+    AnalyzerFifo fifo;
+    juce::AudioBuffer<float> block (2, 512);
+    block.clear();
+    fifo.push (block);
+    EXPECT_EQ (fifo.getNumReady(), 0);
+}
+
+TEST (AnalyzerFifo, FeedsMonoUnscaledAndStereoAsTheMean)
+{
+    AnalyzerFifo fifo;
+    fifo.setActive (true);
+    juce::AudioBuffer<float> mono (1, 3), stereo (2, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        mono.setSample (0, i, 0.3f * (float) (i + 1));
+        stereo.setSample (0, i, 0.2f);
+        stereo.setSample (1, i, -0.6f * (float) i);
+    }
+    fifo.push (mono);
+    fifo.push (stereo);
+    float out[6] {};
+    ASSERT_EQ (fifo.read (out, 6), 6);
+    const float expected[] = { 0.3f, 0.6f, 0.3f * 3.0f, 0.1f, -0.2f, -0.5f };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ (out[i], expected[i]) << "sample " << i;
+}
+
+TEST (AnalyzerFifo, WritesOnlyTheFreeSpace)
+{
+    AnalyzerFifo fifo;
+    fifo.setActive (true);
+    const auto room = fifo.fifo.getFreeSpace();
+    juce::AudioBuffer<float> filler (1, room - 100), block (1, 512);
+    filler.clear();
+    block.clear();
+    fifo.push (filler);
+    ASSERT_EQ (fifo.fifo.getFreeSpace(), 100);
+    fifo.push (block);
+    EXPECT_EQ (fifo.getNumReady(), room) << "100 of the 512 samples fit, the rest are dropped";
+}
+}
