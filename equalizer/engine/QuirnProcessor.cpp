@@ -1,30 +1,56 @@
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "QuirnProcessor.h"
 
+#include "ParameterLayout.h"
+
+namespace quirn
+{
 namespace
 {
-// Bootstrap processor so the module builds while the engine is written.
-class PassThrough final : public juce::AudioProcessor
+template <typename Parameter>
+Parameter* findParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
-public:
-    PassThrough() : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
-                                                     .withOutput ("Output", juce::AudioChannelSet::stereo())) {}
-    const juce::String getName() const override { return "Corvel Equalizer"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+    auto* parameter = dynamic_cast<Parameter*> (state.getParameter (id));
+    jassert (parameter != nullptr); // every ID comes from createLayout
+    return parameter;
+}
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PassThrough(); }
+QuirnProcessor::QuirnProcessor()
+    : KalvoProcessor (createLayout(), "Quirn", {})
+{
+    for (auto& gain : dynamicGainDb)
+        gain.store (0.0f);
+
+    outputParameter = findParameter<juce::AudioParameterFloat> (parameters, outputId);
+    gainScaleParameter = findParameter<juce::AudioParameterFloat> (parameters, gainScaleId);
+    autoGainParameter = findParameter<juce::AudioParameterBool> (parameters, autoGainId);
+    for (int slot = 0; slot < numBands; ++slot)
+        bandParameters[(size_t) slot] = BandParameters::find (parameters, slot);
+}
+
+QuirnProcessor::~QuirnProcessor() = default;
+
+juce::AudioProcessorEditor* QuirnProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void QuirnProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    KalvoProcessor::setStateInformation (data, sizeInBytes);
+}
+
+void QuirnProcessor::prepareEffect (double newSampleRate, int)
+{
+    currentSampleRate = newSampleRate;
+}
+
+void QuirnProcessor::processEffect (juce::AudioBuffer<float>&, const juce::AudioBuffer<float>*) {}
+
+void QuirnProcessor::resetEffect() {}
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new quirn::QuirnProcessor();
+}
