@@ -475,6 +475,9 @@ void KalvoProcessor::audioProcessorParameterChangeGestureBegin (juce::AudioProce
 {
     if (! onMessageThread())
         return;
+    // The tree may still hold a value from before recent automation: the undo step must
+    // return to the value the gesture starts from.
+    writeValueToTree (parameterIndex, nullptr);
     if (namedCommandDepth == 0 && (openGestures.empty() || openGestures.count (parameterIndex) > 0))
     {
         openGestures.clear();
@@ -493,18 +496,21 @@ void KalvoProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int 
 {
     if (! onMessageThread())
         return;
-    if (openGestures.count (parameterIndex) > 0)
-    {
-        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[parameterIndex]))
-        {
-            auto child = parameters.state.getChildWithProperty (ids::idProperty, parameter->paramID);
-            // The parameter's own real value, exactly as the parameter state holds it, so that
-            // writing it back does not move the parameter again.
-            if (child.isValid())
-                child.setProperty (ids::valueProperty, parameter->convertFrom0to1 (parameter->getValue()), &undoManager);
-        }
-    }
+    // Changes outside a gesture of the plug-in reach the tree at once but are not undo steps.
+    writeValueToTree (parameterIndex, openGestures.count (parameterIndex) > 0 ? &undoManager : nullptr);
     refreshReportedLatency();
+}
+
+void KalvoProcessor::writeValueToTree (int parameterIndex, juce::UndoManager* undo)
+{
+    auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[parameterIndex]);
+    if (parameter == nullptr)
+        return;
+    auto child = parameters.state.getChildWithProperty (ids::idProperty, parameter->paramID);
+    // The parameter's own real value, exactly as the parameter state holds it, so that
+    // writing it does not move the parameter again.
+    if (child.isValid())
+        child.setProperty (ids::valueProperty, parameter->convertFrom0to1 (parameter->getValue()), undo);
 }
 
 void KalvoProcessor::refreshReportedLatency()

@@ -202,6 +202,7 @@ private:
     void applyDelta (juce::AudioBuffer<float>& main, int c, int n) noexcept;
     void applyDeclick (juce::AudioBuffer<float>& main, int n) noexcept;
     void refreshReportedLatency();
+    void writeValueToTree (int parameterIndex, juce::UndoManager* undo);
 
     std::atomic<bool> resetRequested { false };
     int samplesSinceRestart = 1 << 30;
