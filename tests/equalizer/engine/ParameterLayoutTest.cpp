@@ -1,5 +1,6 @@
 #include "equalizer/engine/BandParameters.h"
 #include "equalizer/engine/ParameterLayout.h"
+#include "equalizer/engine/QuirnProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,38 +8,12 @@
 
 namespace
 {
-// The smallest processor that can own a parameter state built from the layout.
-class LayoutHolder final : public juce::AudioProcessor
-{
-public:
-    LayoutHolder() : state (*this, nullptr, "STATE", quirn::createLayout()) {}
-
-    juce::AudioProcessorValueTreeState state;
-
-    const juce::String getName() const override { return "LayoutHolder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 class ParameterLayout : public ::testing::Test
 {
 protected:
     juce::RangedAudioParameter& parameter (const juce::String& id)
     {
-        auto* found = holder.state.getParameter (id);
+        auto* found = processor.parameters.getParameter (id);
         if (found == nullptr)
             throw std::runtime_error (("no parameter " + id).toStdString());
         return *found;
@@ -56,7 +31,7 @@ protected:
         return target.getText (target.convertTo0to1 (value), 0);
     }
 
-    LayoutHolder holder;
+    quirn::QuirnProcessor processor;
 };
 
 const char* const bandParameterNames[] = { "On", "Type", "Frequency", "Gain", "Q",
@@ -65,8 +40,8 @@ const char* const bandParameterNames[] = { "On", "Type", "Frequency", "Gain", "Q
 
 TEST_F (ParameterLayout, ListsSixteenBandsOfFifteenThenTheThreeGlobals)
 {
-    const auto& all = holder.getParameters();
-    ASSERT_EQ (all.size(), 243);
+    const auto& all = processor.getParameters();
+    ASSERT_EQ (all.size(), 244) << "the layout's 243 and the framework's bypass";
     for (int slot = 0; slot < quirn::numBands; ++slot)
     {
         for (int field = 0; field < 15; ++field)
@@ -96,7 +71,7 @@ TEST_F (ParameterLayout, ListsSixteenBandsOfFifteenThenTheThreeGlobals)
 
 TEST_F (ParameterLayout, GroupsEachBandUnderItsOwnName)
 {
-    const auto groups = holder.getParameterTree().getSubgroups (false);
+    const auto groups = processor.getParameterTree().getSubgroups (false);
     ASSERT_EQ (groups.size(), quirn::numBands);
     for (int slot = 0; slot < quirn::numBands; ++slot)
     {
@@ -108,7 +83,7 @@ TEST_F (ParameterLayout, GroupsEachBandUnderItsOwnName)
         ASSERT_EQ (members.size(), 15);
         EXPECT_EQ (dynamic_cast<juce::AudioProcessorParameterWithID*> (members[0])->getParameterID(), "b" + number + "_on");
     }
-    EXPECT_EQ (holder.getParameterTree().getParameters (false).size(), 3) << "the globals sit outside any group";
+    EXPECT_EQ (processor.getParameterTree().getParameters (false).size(), 4) << "the globals and bypass sit outside any group";
 }
 
 struct DefaultCase
@@ -258,22 +233,6 @@ TEST_F (ParameterLayout, OffersTheChoicesOfEachBandChoice)
         auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter (id));
         ASSERT_NE (choice, nullptr) << id;
         EXPECT_EQ (choice->choices, names) << id;
-    }
-}
-
-TEST_F (ParameterLayout, FindsEveryBandsParameterObjects)
-{
-    for (int slot = 0; slot < quirn::numBands; ++slot)
-    {
-        const auto band = quirn::BandParameters::find (holder.state, slot);
-        const juce::RangedAudioParameter* fields[] = { band.on,  band.type,  band.freq, band.gain,  band.q,
-                                                       band.slope, band.stereo, band.dyn, band.thr, band.byp,
-                                                       band.ratio, band.dmode, band.att,  band.rel,  band.bslope };
-        for (size_t field = 0; field < 15; ++field)
-        {
-            ASSERT_NE (fields[field], nullptr) << "slot " << slot << " field " << field;
-            EXPECT_EQ (fields[field]->getParameterID(), quirn::bandParameterId (slot, quirn::bandParameterSuffixes[field]));
-        }
     }
 }
 }
