@@ -24,6 +24,7 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat (const juce::String& id, co
 
 juce::NormalisableRange<float> logRange (float min, float max)
 {
+    jassert (min > 0.0f && max > min);
     return { min, max,
              [] (float start, float end, float proportion) { return start * std::pow (end / start, proportion); },
              [] (float start, float end, float value)
