@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandParameters.h"
+#include "CoefficientSet.h"
 #include "framework/processor/KalvoProcessor.h"
 
 #include <array>
@@ -39,6 +40,12 @@ public:
     bool showNoteGrid = false;
     /** The band (0 to 15) being listened to, -1 = none; written by the display. */
     std::atomic<int> soloBand { -1 };
+
+    /** The band's design (slot 0 to 15) from its current parameters: gain scaled by "gainScale",
+        plus dynamicGainDb when includeDynamicGain, frequency capped at maximumFrequency; "on" and
+        "byp" are not read. Unity for a slot out of range. Safe on any thread. */
+    CoefficientSet designBandFromParameters (int band, double designSampleRate, bool includeDynamicGain,
+                                             double maximumFrequency) const noexcept;
 
 private:
     void prepareEffect (double newSampleRate, int maximumBlockSize) override;
