@@ -148,3 +148,37 @@ TEST (SignalPathLatency, ReportsTheEffectLatencyAndDelaysTheDryCopyByIt)
     EXPECT_EQ (impulse.getSample (0, 100), 1.0f) << "bypassed, the dry copy is delayed by the 100-sample latency";
 }
 }
+
+namespace kalvo::testing
+{
+TEST (SignalPathRestart, ProvidedDrySignalFadesInOver256Samples)
+{
+    TestProduct product;
+    product.provideSilentDry = true;
+    product.deltaEnabled = true;
+    product.prepareToPlay (rate, 512);
+    const auto out = processConstant (product, dryLevel, 512);
+    for (int i : { 0, 64, 128, 255, 256, 511 })
+    {
+        const auto g = juce::jmin ((float) i / 256.0f, 1.0f);
+        EXPECT_NEAR (out.getSample (0, i), wetLevel - dryLevel * (1.0f - g), 1.0e-6f)
+            << "Delta subtracts the dry copy fading to the product's silent dry, sample " << i;
+    }
+}
+
+TEST (SignalPathRestart, LatencyAppearingWhenLeavingBypassHoldsTheWetSignalBack)
+{
+    TestProduct product;
+    setBypass (product, true);
+    product.prepareToPlay (rate, 512);
+    processConstant (product, dryLevel, 512);
+    setBypass (product, false);
+    product.latencyToReport = 100;
+    const auto out = processConstant (product, dryLevel, 512);
+    const auto ramp = (float) std::floor (rate * 0.03);
+    EXPECT_EQ (out.getSample (0, 0), dryLevel) << "the wet signal is held back for the new latency";
+    EXPECT_EQ (out.getSample (0, 99), dryLevel) << "for all 100 samples of it";
+    EXPECT_NEAR (out.getSample (0, 100), 0.25f * (1.0f - 1.0f / ramp) + 0.5f * (1.0f / ramp), 1.0e-6f)
+        << "then the effect fades in over the bypass ramp";
+}
+}

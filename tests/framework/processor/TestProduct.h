@@ -38,6 +38,14 @@ public:
             effectLatency = latencyToReport;
     }
     void resetEffect() override { ++resetCalls; }
+    bool provideDrySignal (juce::AudioBuffer<float>& dry, int numChannels, int numSamples) override
+    {
+        if (! provideSilentDry)
+            return false;
+        for (int ch = 0; ch < numChannels; ++ch)
+            dry.clear (ch, 0, numSamples);
+        return true;
+    }
     void processEffectBypassed (juce::AudioBuffer<float>&) override { ++bypassedCalls; }
     void upgradeState (juce::ValueTree&, int fromVersion) override { upgradeCalls.add (fromVersion); }
     int getEffectLatency() const override { return latencyToReport; }
@@ -47,6 +55,8 @@ public:
     float gain = 2.0f;
     /** Latency the product reports; -1 = none. */
     int latencyToReport = -1;
+    /** provideDrySignal hands over a silent dry signal of its own. */
+    bool provideSilentDry = false;
 
     int prepareCalls = 0, processCalls = 0, resetCalls = 0, bypassedCalls = 0;
     bool sawRestart = false, sawSidechain = false;
