@@ -506,6 +506,7 @@ void KalvoProcessor::writeValueToTree (int parameterIndex, juce::UndoManager* un
     auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[parameterIndex]);
     if (parameter == nullptr)
         return;
+    const juce::ScopedLock sl (stateLock);
     auto child = parameters.state.getChildWithProperty (ids::idProperty, parameter->paramID);
     // The parameter's own real value, exactly as the parameter state holds it, so that
     // writing it does not move the parameter again.
@@ -525,7 +526,11 @@ void KalvoProcessor::refreshReportedLatency()
 //==============================================================================
 void KalvoProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = parameters.copyState();
+    auto state = [this]
+    {
+        const juce::ScopedLock sl (stateLock);
+        return parameters.copyState();
+    }();
     state.appendChild (abCompare.createSavedState(), nullptr);
     state.setProperty (ids::stateVersionProperty, ids::currentStateVersion, nullptr);
     state.setProperty (ids::savedByProperty, ids::pluginVersion, nullptr);
@@ -577,20 +582,35 @@ void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto abState = tree.getChildWithName (ids::abCompareType);
     tree.removeChild (abState, nullptr);
 
-    parameters.replaceState (tree);
+    {
+        const juce::ScopedLock sl (stateLock);
+        parameters.replaceState (tree);
+    }
     abCompare.restore (abState);
 }
 
 //==============================================================================
 float KalvoProcessor::getUiScale() const
 {
-    return readClampedFloat (parameters.state.getProperty (ids::uiScaleProperty),
+    return readClampedFloat (getStateProperty (ids::uiScaleProperty),
                              std::numeric_limits<float>::min(), std::numeric_limits<float>::max(), 1.0f);
 }
 
 void KalvoProcessor::setUiScale (float scale)
 {
-    parameters.state.setProperty (ids::uiScaleProperty, scale, nullptr);
+    setStateProperty (ids::uiScaleProperty, scale);
+}
+
+juce::var KalvoProcessor::getStateProperty (const juce::Identifier& name, const juce::var& fallback) const
+{
+    const juce::ScopedLock sl (stateLock);
+    return parameters.state.getProperty (name, fallback);
+}
+
+void KalvoProcessor::setStateProperty (const juce::Identifier& name, const juce::var& value)
+{
+    const juce::ScopedLock sl (stateLock);
+    parameters.state.setProperty (name, value, nullptr);
 }
 
 bool KalvoProcessor::toggleMatchedBypass()

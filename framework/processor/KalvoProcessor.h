@@ -119,6 +119,14 @@ public:
     float getUiScale() const;
     /** Stores the editor's scale factor (not an undo step). */
     void setUiScale (float scale);
+    /** Reads a property of the live tree's root ("presetName", "eqDisplayRange"...), fallback when absent. */
+    juce::var getStateProperty (const juce::Identifier& name, const juce::var& fallback = {}) const;
+    /** Writes a property of the live tree's root without undo, safely against the host's state requests. */
+    void setStateProperty (const juce::Identifier& name, const juce::var& value);
+
+    /** Serialises the host's state requests with the writes of the live tree made outside the
+        parameter state (parameter changes recorded by this processor, root properties). */
+    juce::CriticalSection stateLock;
 
     /** Alt-click on Bypass: bypass and Match on together, or both back; returns whether matched bypass is now on. */
     bool toggleMatchedBypass();
