@@ -39,15 +39,6 @@ void QuirnProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     KalvoProcessor::setStateInformation (data, sizeInBytes);
 }
-
-void QuirnProcessor::prepareEffect (double newSampleRate, int)
-{
-    currentSampleRate = newSampleRate;
-}
-
-void QuirnProcessor::processEffect (juce::AudioBuffer<float>&, const juce::AudioBuffer<float>*) {}
-
-void QuirnProcessor::resetEffect() {}
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "BandParameters.h"
+#include "BandState.h"
 #include "CoefficientSet.h"
+#include "StageChain.h"
 #include "framework/processor/KalvoProcessor.h"
 
 #include <array>
@@ -21,9 +23,33 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     /** Restores a state block saved by getStateInformation. */
     void setStateInformation (const void* data, int sizeInBytes) override;
+    /** How long the bands ring on after the input stops, at most 10 s; any thread. */
+    double getTailLengthSeconds() const override;
+    /** Seconds the slowest section of a set takes to decay by 60 dB (10 for an unstable one). */
+    static double decayTime (double sampleRate, const CoefficientSet& set);
+
+    /** Length of the grid cell on which every band is updated. */
+    static constexpr int subBlockLength = 32;
+
+    /** Per band, the outgoing state while a change of its stereo placement is crossfaded. */
+    std::unique_ptr<BandState[]> outgoingBands { std::make_unique<BandState[]> (numBands) };
+    /** Per band, progress 0..1 of the running placement crossfade; 1 = none. */
+    float crossfadeProgress[numBands] { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                                        1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+    /** Per band, crossfadeProgress at the start of the current grid cell. */
+    float crossfadeBase[numBands] { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                                    1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+    /** The cell's input, processed by the outgoing state during a placement crossfade. */
+    float crossfadeScratch[2][subBlockLength] {};
+    /** The framework's restart flag, taken at the start of each block. */
+    bool restartSubBlocks = false;
+    /** Position 0..31 inside the current grid cell, kept across host blocks. */
+    int subBlockPosition = 0;
 
     /** The parameter objects of each band, by slot 0 to 15. */
     std::array<BandParameters, numBands> bandParameters;
+    /** The live filter state of each band (audio thread). */
+    std::array<BandState, numBands> bands;
     /** Per band, the dynamic gain offset in dB of the last update (written by the audio thread). */
     std::array<std::atomic<float>, numBands> dynamicGainDb;
     /** The output gain in dB. */
@@ -40,6 +66,10 @@ public:
     bool showNoteGrid = false;
     /** The band (0 to 15) being listened to, -1 = none; written by the display. */
     std::atomic<int> soloBand { -1 };
+    /** dryScratch holds this block's unprocessed input. */
+    bool dryCaptured = false;
+    /** Two channels of the maximum block size, for band listening. */
+    juce::AudioBuffer<float> dryScratch;
 
     /** The band's design (slot 0 to 15) from its current parameters: gain scaled by "gainScale",
         plus dynamicGainDb when includeDynamicGain, frequency capped at maximumFrequency; "on" and
@@ -48,9 +78,41 @@ public:
                                              double maximumFrequency) const noexcept;
 
 private:
-    void prepareEffect (double newSampleRate, int maximumBlockSize) override;
+    void prepareEffect (double sampleRate, int maximumBlockSize) override;
     void processEffect (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>* sidechain) override;
     void resetEffect() override;
+
+    // A band's settings as its parameters give them now.
+    struct BandTargets
+    {
+        bool on = false;
+        int type = 0, slope = 1, bellSlope = 0, placement = 0;
+        float frequency = 1000.0f, gain = 0.0f, q = 1.0f, dynamicRange = 0.0f;
+    };
+    BandTargets readBandTargets (int band) const;
+    // Smoothing, enable fade, dynamics and redesign of one band at a grid cell start.
+    void updateBand (int band, int subBlockLengthInSamples);
+    // Runs one band state over a piece of one grid cell.
+    void processBand (BandState& band, int stereoMode, float* left, float* right, int numSamples, bool stereoInput,
+                      int position);
+    // Moves a gliding band's coefficients to the sample's position in the cell; returns its enable gain.
+    float interpolateCoefficients (BandState& band, int sample);
+    // Whether updating the band now would change nothing.
+    bool bandIsSteady (int band) const;
+    bool allBandsSteady() const;
+    // All bands in order over one piece; steady bands in a row share one chain.
+    void processBands (float* left, float* right, int numSamples, bool stereoInput, int position);
+    static bool runsInChain (const BandState& band, bool stereoInput);
+    void runChainedBands (float* left, float* right, int numSamples, bool stereoInput, int position);
+    // One band the plain way, with its placement crossfade and the blow-up guard.
+    void runBandPiece (int band, float* left, float* right, int numSamples, bool stereoInput, int position);
+
+    // Longest run of steady grid cells processed in one go.
+    static constexpr int maxSteadyRun = 16 * subBlockLength;
+    StageChain chain;
+    int chainBands[numBands] {};
+    int chainBandCount = 0;
+    alignas (32) float chainFrames[2 * maxSteadyRun] {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuirnProcessor)
 };

@@ -1,0 +1,561 @@
+#include "equalizer/engine/QuirnProcessor.h"
+
+#include "equalizer/engine/BandDesign.h"
+#include "equalizer/engine/BandDynamics.h"
+#include "equalizer/engine/ChainKernels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quirn
+{
+
+namespace
+{
+constexpr float pi = 3.14159265358979f;
+constexpr float runawayLevel = 10000.0f;
+
+// Placements ("stereo" choice index).
+enum Placement : int
+{
+    placementStereo = 0,
+    placementLeft = 1,
+    placementRight = 2,
+    placementMid = 3,
+    placementSide = 4
+};
+
+float smoothstep (float v) { return (3.0f - 2.0f * v) * v * v; }
+
+float raisedCosine (float x) { return 0.5f - 0.5f * std::cos (pi * x); }
+
+// Whether any sample is NaN or at least runawayLevel in magnitude.
+bool isRunaway (const float* samples, int count)
+{
+    bool runaway = false;
+    for (int j = 0; j < count; ++j)
+        runaway |= ! (std::abs (samples[j]) < runawayLevel);
+    return runaway;
+}
+
+bool hasDynamics (int type, float rangeDb) { return type >= 0 && type <= 2 && std::abs (rangeDb) > 0.001f; }
+} // namespace
+
+QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band) const
+{
+    const auto& p = bandParameters[static_cast<size_t> (band)];
+    BandTargets t;
+    t.on = p.on->get() && ! p.byp->get();
+    t.type = p.type->getIndex();
+    t.slope = p.slope->getIndex();
+    t.bellSlope = p.bslope->getIndex();
+    t.placement = p.stereo->getIndex();
+    t.frequency = p.freq->get();
+    t.gain = p.gain->get() * gainScaleParameter->get() / 100.0f;
+    t.q = p.q->get();
+    t.dynamicRange = p.dyn->get() * gainScaleParameter->get() / 100.0f;
+    return t;
+}
+
+//==============================================================================
+void QuirnProcessor::prepareEffect (double newSampleRate, int maximumBlockSize)
+{
+    currentSampleRate = newSampleRate;
+    const int n = std::max (maximumBlockSize, 1);
+    if (dryScratch.getNumChannels() != 2 || dryScratch.getNumSamples() != n)
+        dryScratch.setSize (2, n);
+    // Band listening, auto gain and the output gain are prepared here as well.
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto target = readBandTargets (i);
+        auto& b = bands[static_cast<size_t> (i)];
+        b.smoothedFrequency = target.frequency;
+        b.smoothedGain = target.gain;
+        b.smoothedQ = target.q;
+        b.enable = target.on ? 1.0f : 0.0f;
+        b.designed = false;
+        b.detector.sampleRate = newSampleRate;
+        resetSvf (b.detector);
+        b.envelope = 0.0f;
+        b.dynamicOffsetDb = 0.0f;
+        dynamicGainDb[static_cast<size_t> (i)].exchange (0.0f);
+    }
+    std::fill (std::begin (crossfadeProgress), std::end (crossfadeProgress), 1.0f);
+    std::fill (std::begin (crossfadeBase), std::end (crossfadeBase), 1.0f);
+}
+
+void QuirnProcessor::resetEffect()
+{
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto& b = bands[static_cast<size_t> (i)];
+        clearCascadeStates (b.cascade);
+        resetSvf (b.detector);
+        b.envelope = 0.0f;
+        b.dynamicOffsetDb = 0.0f;
+        dynamicGainDb[static_cast<size_t> (i)].exchange (0.0f);
+    }
+    // The listen filter is cleared here as well.
+    std::fill (std::begin (crossfadeProgress), std::end (crossfadeProgress), 1.0f);
+    std::fill (std::begin (crossfadeBase), std::end (crossfadeBase), 1.0f);
+}
+
+//==============================================================================
+void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>*)
+{
+    const int n = buffer.getNumSamples();
+    if (buffer.getNumChannels() < 1 || n <= 0)
+        return;
+    float* left = buffer.getWritePointer (0);
+    const bool stereoInput = buffer.getNumChannels() > 1;
+    float* right = stereoInput ? buffer.getWritePointer (1) : nullptr;
+
+    restartSubBlocks = wetRestartPending;
+    dryCaptured = false;
+    // Band listening takes its copy of the dry input here.
+
+    if (restartSubBlocks)
+        subBlockPosition = 0;
+
+    for (int h = 0; h < n;)
+    {
+        const int pos = subBlockPosition;
+        int m = std::min (n - h, subBlockLength - pos);
+        if (pos == 0)
+        {
+            // While no band would change, whole grid cells run in one go.
+            if (! restartSubBlocks && allBandsSteady())
+                m = std::min (n - h, maxSteadyRun);
+            else
+                for (int i = 0; i < numBands; ++i)
+                    updateBand (i, subBlockLength);
+        }
+        processBands (left + h, stereoInput ? right + h : nullptr, m, stereoInput, pos);
+        if (pos == 0)
+            restartSubBlocks = false;
+        subBlockPosition = (pos + m) % subBlockLength;
+        h += m;
+    }
+    // Band listening, auto gain and the output gain follow here.
+}
+
+bool QuirnProcessor::bandIsSteady (int i) const
+{
+    const auto& b = bands[static_cast<size_t> (i)];
+    const auto& p = bandParameters[static_cast<size_t> (i)];
+    if (p.stereo->getIndex() != b.stereoMode || crossfadeProgress[i] < 1.0f)
+        return false;
+    if (! p.on->get() || p.byp->get())
+        return b.enable <= 0.0f && b.enableStart <= 0.0f;
+    const auto t = readBandTargets (i);
+    return b.enable >= 1.0f && b.enableStart >= 1.0f && ! b.interpolating && b.cascadeFade >= 1.0f
+           && ! hasDynamics (t.type, t.dynamicRange) && ! b.dynamicActive && b.designed && t.type == b.designedType
+           && t.slope == b.designedSlope && t.bellSlope == b.designedBellSlope
+           && t.frequency == b.smoothedFrequency && t.gain == b.smoothedGain && t.q == b.smoothedQ
+           && b.designedFrequency == b.smoothedFrequency && b.designedGain == b.smoothedGain
+           && b.designedQ == b.smoothedQ && b.dynamicOffsetDb == 0.0f;
+}
+
+bool QuirnProcessor::allBandsSteady() const
+{
+    for (int i = 0; i < numBands; ++i)
+        if (! bandIsSteady (i))
+            return false;
+    return true;
+}
+
+//==============================================================================
+void QuirnProcessor::updateBand (int i, int subBlockLengthInSamples)
+{
+    auto& b = bands[static_cast<size_t> (i)];
+    const auto target = readBandTargets (i);
+    const float fs = static_cast<float> (currentSampleRate);
+    const float len = static_cast<float> (subBlockLengthInSamples);
+    const float alpha = 1.0f - std::exp (-len / (fs * 0.025f));
+    const float step = len / (fs * 0.02f);
+
+    // A new placement crossfades from a copy of the running band.
+    if (restartSubBlocks)
+    {
+        b.stereoMode = target.placement;
+        crossfadeProgress[i] = 1.0f;
+    }
+    else if (target.placement != b.stereoMode)
+    {
+        if ((b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0)
+        {
+            auto& outgoing = outgoingBands[static_cast<size_t> (i)];
+            outgoing = b;
+            outgoing.enableStart = outgoing.enable;
+            outgoing.interpolating = false;
+            crossfadeProgress[i] = 0.0f;
+            crossfadeBase[i] = 0.0f;
+            b.justCopied = true;
+        }
+        b.stereoMode = target.placement;
+        b.designed = false;
+    }
+
+    const bool wasOff = b.enable <= 0.0f;
+    const float start = restartSubBlocks ? (target.on ? 1.0f : 0.0f) : b.enable;
+    b.enableStart = start;
+    b.enable = target.on ? std::min (start + step, 1.0f) : std::max (start - step, 0.0f);
+    if (restartSubBlocks)
+        b.enableStart = b.enable;
+    b.interpolating = false;
+
+    if (b.enable <= 0.0f && b.enableStart <= 0.0f)
+    {
+        b.stereoMode = target.placement;
+        dynamicGainDb[static_cast<size_t> (i)].store (0.0f, std::memory_order_relaxed);
+        return;
+    }
+    if (wasOff && target.on)
+        b.designed = false;
+
+    const bool structural = ! (b.designed && target.type == b.designedType && target.slope == b.designedSlope
+                               && target.bellSlope == b.designedBellSlope && ! restartSubBlocks);
+    if (structural)
+    {
+        b.smoothedFrequency = target.frequency;
+        b.smoothedGain = target.gain;
+        b.smoothedQ = target.q;
+    }
+    else
+    {
+        // Frequency and Q glide in equal musical steps, the gain in equal dB steps.
+        const float f = std::exp (std::log (b.smoothedFrequency)
+                                  + (std::log (target.frequency) - std::log (b.smoothedFrequency)) * alpha);
+        const float g = b.smoothedGain + (target.gain - b.smoothedGain) * alpha;
+        const float q = std::exp (std::log (b.smoothedQ) + (std::log (target.q) - std::log (b.smoothedQ)) * alpha);
+        const bool arrived = std::abs (f - target.frequency) < target.frequency * 0.0001f
+                             && std::abs (g - target.gain) < 0.001f && std::abs (q - target.q) < target.q * 0.0001f;
+        b.smoothedFrequency = arrived ? target.frequency : f;
+        b.smoothedGain = arrived ? target.gain : g;
+        b.smoothedQ = arrived ? target.q : q;
+    }
+
+    const auto& p = bandParameters[static_cast<size_t> (i)];
+    DynamicSettings dynamics;
+    dynamics.type = target.type;
+    dynamics.rangeDb = p.dyn->get();
+    dynamics.thresholdDb = p.thr->get();
+    dynamics.ratioIndex = p.ratio->getIndex();
+    dynamics.mode = p.dmode->getIndex();
+    dynamics.attack = p.att->get();
+    dynamics.release = p.rel->get();
+    dynamics.gainScale = gainScaleParameter->get();
+    updateBandDynamics (b, dynamics, structural, fs);
+    dynamicGainDb[static_cast<size_t> (i)].store (b.dynamicOffsetDb, std::memory_order_relaxed);
+
+    const float gain = b.smoothedGain + b.dynamicOffsetDb;
+    const bool gainSame = b.dynamicActive ? std::abs (gain - b.designedGain) < 0.01f : gain == b.designedGain;
+    if (! structural && gainSame && b.smoothedFrequency == b.designedFrequency && b.smoothedQ == b.designedQ)
+        return;
+
+    b.designedFrequency = b.smoothedFrequency;
+    b.designedQ = b.smoothedQ;
+    b.designedGain = gain;
+    const auto design = designBand (target.type, b.smoothedFrequency, gain, b.smoothedQ, target.slope,
+                                    target.bellSlope, currentSampleRate);
+
+    if (structural)
+    {
+        if (b.designed && ! restartSubBlocks && b.cascade.count > 0)
+        {
+            b.previousCascade = b.cascade;
+            b.cascadeFade = 0.0f;
+        }
+        else
+        {
+            b.cascadeFade = 1.0f;
+        }
+        clearCascadeStates (b.cascade);
+    }
+    else
+    {
+        for (int k = 0; k < b.cascade.count; ++k)
+            b.fromCoefficients[k] = b.cascade.stages[k].coefficients;
+        b.interpolating = design.count == b.cascade.count;
+    }
+
+    for (int k = 0; k < design.count; ++k)
+    {
+        b.cascade.stages[k].coefficients = design.sections[k];
+        b.toCoefficients[k] = design.sections[k];
+    }
+    b.cascade.count = design.count;
+    b.designedType = target.type;
+    b.designedSlope = target.slope;
+    b.designedBellSlope = target.bellSlope;
+    b.designed = true;
+}
+
+//==============================================================================
+void QuirnProcessor::processBands (float* left, float* right, int m, bool stereoInput, int pos)
+{
+    chain.count = 0;
+    chainBandCount = 0;
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto& b = bands[static_cast<size_t> (i)];
+        const bool live = (b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0;
+        const bool xfade = crossfadeProgress[i] < 1.0f;
+        if (! live && ! xfade)
+            continue;
+        if (! xfade && runsInChain (b, stereoInput))
+        {
+            if (pos == 0)
+                b.cascadeFadeBase = b.cascadeFade;
+            chainBands[chainBandCount++] = i;
+            continue;
+        }
+        runChainedBands (left, right, m, stereoInput, pos);
+        runBandPiece (i, left, right, m, stereoInput, pos);
+    }
+    runChainedBands (left, right, m, stereoInput, pos);
+}
+
+bool QuirnProcessor::runsInChain (const BandState& b, bool stereoInput)
+{
+    const bool routable = stereoInput ? b.stereoMode <= placementRight
+                                      : (b.stereoMode == placementStereo || b.stereoMode == placementMid
+                                         || b.stereoMode == placementSide);
+    return routable && b.enable >= 1.0f && b.enableStart >= 1.0f && ! b.interpolating && ! b.dynamicActive
+           && b.cascadeFade >= 1.0f;
+}
+
+void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool stereoInput, int pos)
+{
+    if (chainBandCount == 0)
+        return;
+
+    const auto lanesOf = [stereoInput] (int mode)
+    {
+        const bool leftLane = stereoInput ? mode != placementRight : mode != placementSide;
+        const bool rightLane = stereoInput && mode != placementLeft;
+        return std::pair<bool, bool> { leftLane, rightLane };
+    };
+
+    chain.count = 0;
+    for (int g = 0; g < chainBandCount; ++g)
+    {
+        auto& b = bands[static_cast<size_t> (chainBands[g])];
+        const auto [leftLane, rightLane] = lanesOf (b.stereoMode);
+        if (leftLane || rightLane)
+            for (int k = 0; k < b.cascade.count; ++k)
+                appendStage (chain, b.cascade.stages[k], leftLane, rightLane);
+    }
+    for (int j = 0; j < m; ++j)
+    {
+        chainFrames[2 * j] = left[j];
+        chainFrames[2 * j + 1] = stereoInput ? right[j] : 0.0f;
+    }
+    runChain (chain, chainFrames, m);
+
+    if (isRunaway (chainFrames, 2 * m))
+    {
+        // Something blew up: run the bands one by one, so that the guard finds the culprit.
+        for (int g = 0; g < chainBandCount; ++g)
+            runBandPiece (chainBands[g], left, right, m, stereoInput, pos);
+    }
+    else
+    {
+        for (int j = 0; j < m; ++j)
+            left[j] = chainFrames[2 * j];
+        if (stereoInput)
+            for (int j = 0; j < m; ++j)
+                right[j] = chainFrames[2 * j + 1];
+        int index = 0;
+        for (int g = 0; g < chainBandCount; ++g)
+        {
+            auto& b = bands[static_cast<size_t> (chainBands[g])];
+            const auto [leftLane, rightLane] = lanesOf (b.stereoMode);
+            if (leftLane || rightLane)
+                for (int k = 0; k < b.cascade.count; ++k)
+                    storeStageStates (chain, index++, b.cascade.stages[k], leftLane, rightLane);
+        }
+    }
+    chainBandCount = 0;
+}
+
+void QuirnProcessor::runBandPiece (int i, float* left, float* right, int m, bool stereoInput, int pos)
+{
+    auto& b = bands[static_cast<size_t> (i)];
+    auto& outgoing = outgoingBands[static_cast<size_t> (i)];
+    const bool live = (b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0;
+    const bool xfade = crossfadeProgress[i] < 1.0f;
+
+    if (xfade)
+    {
+        std::copy (left, left + m, crossfadeScratch[0]);
+        if (stereoInput)
+            std::copy (right, right + m, crossfadeScratch[1]);
+    }
+    if (live)
+        processBand (b, b.stereoMode, left, right, m, stereoInput, pos);
+    if (xfade)
+    {
+        processBand (outgoing, outgoing.stereoMode, crossfadeScratch[0], stereoInput ? crossfadeScratch[1] : nullptr,
+                     m, stereoInput, pos);
+        if (pos == 0)
+            crossfadeBase[i] = crossfadeProgress[i];
+        const float w = 1.0f / (static_cast<float> (currentSampleRate) * 0.02f);
+        for (int j = 0; j < m; ++j)
+        {
+            const float k = raisedCosine (std::min (static_cast<float> (pos + 1 + j) * w + crossfadeBase[i], 1.0f));
+            // At the end of the fade the live result stands exactly, however the cell is split.
+            const auto mix = [k] (float incoming, float outgoingSample) { return k >= 1.0f ? incoming : outgoingSample + (incoming - outgoingSample) * k; };
+            left[j] = mix (left[j], crossfadeScratch[0][j]);
+            if (stereoInput)
+                right[j] = mix (right[j], crossfadeScratch[1][j]);
+        }
+        crossfadeProgress[i] = std::min (static_cast<float> (pos + m) * w + crossfadeBase[i], 1.0f);
+    }
+
+    if ((live || xfade) && (isRunaway (left, m) || (stereoInput && isRunaway (right, m))))
+    {
+        clearCascadeStates (b.cascade);
+        clearCascadeStates (b.previousCascade);
+        if (xfade)
+        {
+            clearCascadeStates (outgoing.cascade);
+            clearCascadeStates (outgoing.previousCascade);
+        }
+        std::fill (left, left + m, 0.0f);
+        if (stereoInput)
+            std::fill (right, right + m, 0.0f);
+    }
+}
+
+//==============================================================================
+float QuirnProcessor::interpolateCoefficients (BandState& b, int sample)
+{
+    const double r = (sample + 1) / static_cast<double> (subBlockLength);
+    if (b.interpolating)
+    {
+        for (int k = 0; k < b.cascade.count; ++k)
+        {
+            const auto& from = b.fromCoefficients[k];
+            const auto& to = b.toCoefficients[k];
+            auto& c = b.cascade.stages[k].coefficients;
+            c.b0 = from.b0 + (to.b0 - from.b0) * r;
+            c.b1 = from.b1 + (to.b1 - from.b1) * r;
+            c.b2 = from.b2 + (to.b2 - from.b2) * r;
+            c.a1 = from.a1 + (to.a1 - from.a1) * r;
+            c.a2 = from.a2 + (to.a2 - from.a2) * r;
+        }
+    }
+    const float v = b.enableStart + (b.enable - b.enableStart) * static_cast<float> (r);
+    return smoothstep (v);
+}
+
+void QuirnProcessor::processBand (BandState& b, int mode, float* left, float* right, int m, bool stereoInput, int pos)
+{
+    detectBandLevel (b, mode, left, right, m, stereoInput);
+
+    if (pos == 0)
+        b.cascadeFadeBase = b.cascadeFade;
+    const float t = b.cascadeFadeBase;
+    const float u = 1.0f / (static_cast<float> (currentSampleRate) * 0.02f);
+    if (t < 1.0f)
+        b.cascadeFade = std::min (static_cast<float> (m + pos) * u + t, 1.0f);
+
+    const bool changing = b.enableStart != b.enable;
+    const bool perSample = changing || b.interpolating;
+    float e = smoothstep (b.enable);
+
+    for (int j = 0; j < m; ++j)
+    {
+        if (perSample)
+            e = interpolateCoefficients (b, pos + j);
+        const float fade = t < 1.0f ? raisedCosine (std::min (static_cast<float> (j + pos) * u + t, 1.0f)) : 1.0f;
+        const auto filter = [&] (float x, int channel)
+        {
+            float y = runCascade (b.cascade, channel, x);
+            if (t < 1.0f)
+            {
+                const float previous = runCascade (b.previousCascade, channel, x);
+                y = previous + (y - previous) * fade;
+            }
+            return x + (y - x) * e;
+        };
+
+        if (! stereoInput)
+        {
+            if (mode == placementStereo || mode == placementMid)
+                left[j] = filter (left[j], 0);
+            else if (mode == placementLeft || mode == placementRight)
+                left[j] = (filter (left[j], 0) + left[j]) * 0.5f;
+            continue;
+        }
+        switch (mode)
+        {
+            case placementStereo:
+                left[j] = filter (left[j], 0);
+                right[j] = filter (right[j], 1);
+                break;
+            case placementLeft: left[j] = filter (left[j], 0); break;
+            case placementRight: right[j] = filter (right[j], 1); break;
+            case placementMid:
+            {
+                const float mid = (left[j] + right[j]) * 0.5f, side = (left[j] - right[j]) * 0.5f;
+                const float filtered = filter (mid, 0);
+                left[j] = filtered + side;
+                right[j] = filtered - side;
+                break;
+            }
+            default:
+            {
+                const float mid = (left[j] + right[j]) * 0.5f, side = (left[j] - right[j]) * 0.5f;
+                const float filtered = filter (side, 0);
+                left[j] = mid + filtered;
+                right[j] = mid - filtered;
+                break;
+            }
+        }
+    }
+}
+
+//==============================================================================
+double QuirnProcessor::getTailLengthSeconds() const
+{
+    const double fs = currentSampleRate > 0.0 ? currentSampleRate : 48000.0;
+    double longest = 0.0, total = 0.0;
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto& p = bandParameters[static_cast<size_t> (i)];
+        if (! p.on->get() || p.byp->get())
+            continue;
+        const auto decayAt = [&] (float gainDb)
+        {
+            return decayTime (fs, designBand (p.type->getIndex(), p.freq->get(), gainDb * gainScaleParameter->get() / 100.0f,
+                                              p.q->get(), p.slope->getIndex(), p.bslope->getIndex(), fs));
+        };
+        double e = decayTime (fs, designBandFromParameters (i, fs, false, 1.0e9));
+        if (hasDynamics (p.type->getIndex(), p.dyn->get()))
+            e = std::max (e, decayAt (p.gain->get() + p.dyn->get()));
+        longest = std::max (longest, e);
+        total += e;
+    }
+    return std::min (longest + (total - longest) * 0.25, 10.0);
+}
+
+double QuirnProcessor::decayTime (double sampleRate, const CoefficientSet& set)
+{
+    double longest = 0.0;
+    for (int k = 0; k < std::min (set.count, CoefficientSet::maxSections); ++k)
+    {
+        const auto& s = set.sections[k];
+        const double d = s.a1 * s.a1 - 4.0 * s.a2;
+        const double r = d < 0.0 ? std::sqrt (std::max (s.a2, 0.0)) : (std::abs (s.a1) + std::sqrt (d)) / 2.0;
+        if (r >= 1.0)
+            return 10.0;
+        if (r > 1.0e-6)
+            longest = std::max (longest, std::log (0.001) / std::log (r) / sampleRate);
+    }
+    return longest;
+}
+
+} // namespace quirn

@@ -1,0 +1,141 @@
+#include "BandRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace quirn;
+using quirn::testing::BandRig;
+
+// Runs one 32-sample grid cell of a 1 kHz sine.
+void runCell (BandRig& rig)
+{
+    auto cell = quirn::testing::sine (2, 32, 1000.0, rig.sampleRate);
+    rig.process (cell, 32);
+}
+
+// Cells until done() holds, at most limit.
+int cellsUntil (BandRig& rig, const std::function<bool()>& done, int limit = 100000)
+{
+    int cells = 0;
+    while (! done() && cells < limit)
+    {
+        runCell (rig);
+        ++cells;
+    }
+    return cells;
+}
+
+double secondsOf (int cells, double sampleRate) { return cells * 32.0 / sampleRate; }
+
+TEST (BandTransitions, SwitchingOnAndOffFadesOver20Ms)
+{
+    BandRig rig;
+    rig.set (0, "gain", 12.0f);
+    runCell (rig);
+    rig.set (0, "on", 1.0f);
+    const int fadeIn = cellsUntil (rig, [&] { return rig.band (0).enable >= 1.0f; });
+    EXPECT_NEAR (secondsOf (fadeIn, rig.sampleRate), 0.02, 32.0 / rig.sampleRate) << "fade in";
+
+    rig.set (0, "byp", 1.0f);
+    const int fadeOut = cellsUntil (rig, [&] { return rig.band (0).enable <= 0.0f && rig.band (0).enableStart <= 0.0f; });
+    EXPECT_NEAR (secondsOf (fadeOut, rig.sampleRate), 0.02, 2 * 32.0 / rig.sampleRate) << "fade out through bypass";
+
+    auto signal = quirn::testing::sine (2, 512, 1000.0, rig.sampleRate);
+    const auto input = signal;
+    rig.process (signal);
+    EXPECT_EQ (signal, input) << "a band that has faded out leaves the signal untouched";
+}
+
+TEST (BandTransitions, TheFirstBlockAfterPrepareOrResetSitsOnTheTargets)
+{
+    BandRig rig;
+    rig.set (0, "on", 1.0f);
+    rig.set (0, "freq", 500.0f);
+    rig.set (0, "gain", 12.0f);
+    rig.set (0, "q", 2.0f);
+    rig.processor->prepareToPlay (rig.sampleRate, 2048);
+    runCell (rig);
+    const auto& parameters = rig.processor->bandParameters[0];
+    EXPECT_EQ (rig.band (0).smoothedFrequency, parameters.freq->get());
+    EXPECT_EQ (rig.band (0).smoothedGain, 12.0f);
+    EXPECT_EQ (rig.band (0).smoothedQ, parameters.q->get());
+    EXPECT_EQ (rig.band (0).enable, 1.0f) << "no fade in after prepare";
+
+    rig.set (0, "gain", -5.0f);
+    rig.set (0, "type", 4.0f);
+    rig.processor->reset();
+    runCell (rig);
+    EXPECT_EQ (rig.band (0).smoothedGain, -5.0f) << "no glide after a reset";
+    EXPECT_EQ (rig.band (0).cascadeFade, 1.0f) << "no crossfade after a reset";
+}
+
+class GainGlide : public ::testing::TestWithParam<double> {};
+
+TEST_P (GainGlide, ReachesTheSnapWindowAfterAbout240MsThenSitsOnTheTarget)
+{
+    BandRig rig (GetParam());
+    rig.set (0, "on", 1.0f);
+    rig.processor->reset();
+    runCell (rig);
+    rig.set (0, "gain", 12.0f);
+    const int cells = cellsUntil (rig, [&] { return rig.band (0).smoothedGain == 12.0f; });
+    EXPECT_NEAR (secondsOf (cells, rig.sampleRate), 0.235, 0.01) << "at " << GetParam() << " Hz";
+    for (int i = 0; i < 20; ++i)
+        runCell (rig);
+    EXPECT_EQ (rig.band (0).smoothedGain, 12.0f) << "stays exactly on +12 dB";
+}
+
+INSTANTIATE_TEST_SUITE_P (SampleRates, GainGlide, ::testing::Values (44100.0, 48000.0, 96000.0, 192000.0),
+                          [] (const auto& row) { return std::to_string (static_cast<int> (row.param)); });
+
+TEST (BandTransitions, AFrequencyGlidesInEqualMusicalSteps)
+{
+    BandRig rig;
+    rig.set (0, "on", 1.0f);
+    rig.set (0, "freq", 100.0f);
+    rig.processor->reset();
+    runCell (rig);
+    rig.set (0, "freq", 10000.0f);
+    std::vector<double> octavesLeft;
+    for (int i = 0; i < 40; ++i)
+    {
+        runCell (rig);
+        octavesLeft.push_back (std::log2 (10000.0 / rig.band (0).smoothedFrequency));
+    }
+    const double ratio = octavesLeft[1] / octavesLeft[0];
+    for (size_t i = 1; i < octavesLeft.size(); ++i)
+        EXPECT_NEAR (octavesLeft[i] / octavesLeft[i - 1], ratio, 1.0e-3) << "cell " << i;
+    EXPECT_NEAR (ratio, std::exp (-32.0 / (48000.0 * 0.025)), 1.0e-4) << "the 25 ms constant in octaves";
+}
+
+TEST (BandTransitions, ATypeChangeCrossfadesFromTheOldFilterOver20Ms)
+{
+    BandRig rig;
+    rig.set (0, "on", 1.0f);
+    rig.processor->reset();
+    runCell (rig);
+    rig.set (0, "type", 4.0f);
+    runCell (rig);
+    EXPECT_LT (rig.band (0).cascadeFade, 0.1f) << "the crossfade has begun";
+    const int cells = 1 + cellsUntil (rig, [&] { return rig.band (0).cascadeFade >= 1.0f; });
+    EXPECT_NEAR (secondsOf (cells, rig.sampleRate), 0.02, 32.0 / rig.sampleRate);
+}
+
+TEST (BandTransitions, APlacementChangeCrossfadesFromACopyOver20Ms)
+{
+    BandRig rig;
+    rig.set (0, "on", 1.0f);
+    rig.set (0, "gain", 6.0f);
+    rig.processor->reset();
+    runCell (rig);
+    rig.set (0, "stereo", 3.0f);
+    runCell (rig);
+    EXPECT_EQ (rig.processor->outgoingBands[0].stereoMode, 0) << "the copy keeps the old placement";
+    EXPECT_EQ (rig.band (0).stereoMode, 3);
+    EXPECT_LT (rig.processor->crossfadeProgress[0], 0.1f);
+    const int cells = 1 + cellsUntil (rig, [&] { return rig.processor->crossfadeProgress[0] >= 1.0f; });
+    EXPECT_NEAR (secondsOf (cells, rig.sampleRate), 0.02, 32.0 / rig.sampleRate);
+}
+
+} // namespace

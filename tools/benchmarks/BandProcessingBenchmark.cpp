@@ -1,0 +1,225 @@
+// Band processing at 48 kHz, stereo, 512-sample blocks, with one table of every case.
+#include "equalizer/engine/BiquadCascade.h"
+#include "equalizer/engine/ChainKernels.h"
+#include "equalizer/engine/BandDesign.h"
+#include "equalizer/engine/QuirnProcessor.h"
+
+#include "framework/processor/KalvoProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace
+{
+using namespace quirn;
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+// ns per stereo frame of every case run so far, by case name.
+std::map<std::string, double>& results()
+{
+    static std::map<std::string, double> measured;
+    return measured;
+}
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + static_cast<double> (now.tv_nsec) * 1.0e-9;
+}
+
+// Times the benchmark loop in CPU time and records ns per stereo frame under name.
+template <typename Body>
+void timeBlocks (benchmark::State& state, const std::string& name, Body&& body)
+{
+    const double start = threadSeconds();
+    for (auto _ : state)
+        body();
+    const double frames = static_cast<double> (state.iterations()) * blockSize;
+    results()[name] = (threadSeconds() - start) * 1.0e9 / frames;
+    state.counters["ns/frame"] = results()[name];
+}
+
+// The framework's own path around an effect that does nothing.
+class FrameworkOnly final : public kalvo::KalvoProcessor
+{
+public:
+    FrameworkOnly() : KalvoProcessor ({}, "Bench", {}) {}
+    void prepareEffect (double, int) override {}
+    void processEffect (juce::AudioBuffer<float>&, const juce::AudioBuffer<float>*) override {}
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+};
+
+juce::AudioBuffer<float> makeNoise()
+{
+    juce::AudioBuffer<float> noise (2, blockSize);
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> unit (-0.25f, 0.25f);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < blockSize; ++i)
+            noise.setSample (c, i, unit (random));
+    return noise;
+}
+
+void setValue (juce::RangedAudioParameter* parameter, float value)
+{
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+enum class Case
+{
+    staticBells,
+    steepCuts,
+    gliding,
+    noBands,
+    fading
+};
+
+void configure (QuirnProcessor& processor, Case what)
+{
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto& p = processor.bandParameters[static_cast<size_t> (i)];
+        const float frequency = 40.0f * std::pow (400.0f, static_cast<float> (i) / 15.0f);
+        setValue (p.on, what == Case::noBands ? 0.0f : 1.0f);
+        setValue (p.freq, frequency);
+        if (what == Case::steepCuts)
+        {
+            setValue (p.type, i % 2 == 0 ? 3.0f : 4.0f);
+            setValue (p.freq, i % 2 == 0 ? 20.0f + static_cast<float> (i) : 18000.0f + 100.0f * static_cast<float> (i));
+            setValue (p.slope, 8.0f);
+        }
+        else
+        {
+            setValue (p.gain, (i % 2 == 0 ? 3.0f : -3.0f));
+        }
+    }
+}
+
+// Moves every band's frequency, gain and Q a little each block, so that none settles.
+void automate (QuirnProcessor& processor, int block)
+{
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto& p = processor.bandParameters[static_cast<size_t> (i)];
+        const float phase = static_cast<float> (block) * 0.05f + static_cast<float> (i);
+        const float frequency = 40.0f * std::pow (400.0f, static_cast<float> (i) / 15.0f);
+        setValue (p.freq, frequency * (1.0f + 0.3f * std::sin (phase)));
+        setValue (p.gain, 6.0f * std::sin (phase * 1.3f));
+        setValue (p.q, 1.0f + 0.5f * std::sin (phase * 0.7f));
+    }
+}
+
+void runProcessor (benchmark::State& state, Case what, KernelPath path, const std::string& name)
+{
+    useKernelPath (path);
+    auto processor = std::make_unique<QuirnProcessor>();
+    processor->prepareToPlay (sampleRate, blockSize);
+    configure (*processor, what);
+    const auto noise = makeNoise();
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    int block = 0;
+    timeBlocks (state, name, [&]
+    {
+        if (what == Case::gliding)
+            automate (*processor, block);
+        if (what == Case::fading && block % 8 == 0)
+            for (auto& p : processor->bandParameters)
+                setValue (p.on, (block / 8) % 2 == 0 ? 0.0f : 1.0f);
+        buffer.makeCopyOf (noise, true);
+        processor->processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        ++block;
+    });
+    useKernelPath (bestKernelPath());
+}
+
+// The plain way: sixteen one-section bells per channel, TDF-II, one sample at a time.
+void runReference (benchmark::State& state)
+{
+    CascadeStage stages[numBands];
+    for (int i = 0; i < numBands; ++i)
+    {
+        const float frequency = 40.0f * std::pow (400.0f, static_cast<float> (i) / 15.0f);
+        stages[i].coefficients = designBand (0, frequency, i % 2 == 0 ? 3.0f : -3.0f, 1.0f, 1, 0, sampleRate).sections[0];
+    }
+    const auto noise = makeNoise();
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    timeBlocks (state, "r", [&]
+    {
+        buffer.makeCopyOf (noise, true);
+        for (int c = 0; c < 2; ++c)
+        {
+            float* samples = buffer.getWritePointer (c);
+            for (int j = 0; j < blockSize; ++j)
+                for (auto& stage : stages)
+                    samples[j] = runStage (stage, c, samples[j]);
+        }
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    });
+}
+
+void runFrameworkOnly (benchmark::State& state)
+{
+    FrameworkOnly processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+    const auto noise = makeNoise();
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    timeBlocks (state, "framework", [&]
+    {
+        buffer.makeCopyOf (noise, true);
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    });
+}
+
+const char* pathName (KernelPath path) { return path == KernelPath::avx2 ? "avx2" : "sse2"; }
+
+// One screen: every case, its share of one core and the ratios that must hold.
+void printTable (benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::ClobberMemory();
+    auto& r = results();
+    const auto at = [&r] (const std::string& name) { return r.count (name) != 0 ? r[name] : std::nan (""); };
+    const double framePeriodNs = 1.0e9 / sampleRate;
+    std::printf ("\nBand processing, 48 kHz stereo, %d-sample blocks, kernel path %s\n", blockSize,
+                 pathName (bestKernelPath()));
+    std::printf ("%-44s %12s %12s\n", "case", "ns/frame", "core %");
+    const std::pair<const char*, const char*> rows[] {
+        { "r", "(r) plain TDF-II loop, 16 bells" },
+        { "a", "(a) 16 static 12 dB/oct bells" },
+        { "a-sse2", "(a) same, SSE2 baseline path" },
+        { "b", "(b) 16 static 96 dB/oct cuts (128 stages)" },
+        { "c", "(c) 16 bells gliding (automation)" },
+        { "g", "(g) 16 bells fading on and off" },
+        { "d", "(d) no band on" },
+        { "framework", "framework path alone" },
+    };
+    for (const auto& [key, label] : rows)
+        std::printf ("%-44s %12.2f %12.4f\n", label, at (key), 100.0 * at (key) / framePeriodNs);
+    std::printf ("(a)/(r) %.3f   (b)/(a) %.2f   (c)/(a) %.2f   (d)/framework %.2f\n\n", at ("a") / at ("r"),
+                 at ("b") / at ("a"), at ("c") / at ("a"), at ("d") / at ("framework"));
+}
+} // namespace
+
+BENCHMARK (runReference)->Name ("BandProcessing/r_reference")->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (runProcessor, a, Case::staticBells, bestKernelPath(), "a")->Name ("BandProcessing/a_static_bells");
+BENCHMARK_CAPTURE (runProcessor, a_sse2, Case::staticBells, KernelPath::sse2, "a-sse2")->Name ("BandProcessing/a_static_bells_sse2");
+BENCHMARK_CAPTURE (runProcessor, b, Case::steepCuts, bestKernelPath(), "b")->Name ("BandProcessing/b_steep_cuts");
+BENCHMARK_CAPTURE (runProcessor, c, Case::gliding, bestKernelPath(), "c")->Name ("BandProcessing/c_gliding_bells");
+BENCHMARK_CAPTURE (runProcessor, g, Case::fading, bestKernelPath(), "g")->Name ("BandProcessing/g_fading_bells");
+BENCHMARK_CAPTURE (runProcessor, d, Case::noBands, bestKernelPath(), "d")->Name ("BandProcessing/d_no_band");
+BENCHMARK (runFrameworkOnly)->Name ("BandProcessing/framework_only");
+BENCHMARK (printTable)->Name ("BandProcessing/zz_table")->Iterations (1);
