@@ -1,0 +1,42 @@
+#include "framework/interface/AnalyzerFeed.h"
+
+namespace kalvo
+{
+AnalyzerFeed::AnalyzerFeed (AnalyzerFifo* fifo) : source (fifo)
+{
+    if (source == nullptr)
+        return;
+    scratch.resize ((size_t) AnalyzerFifo::capacity);
+    source->setActive (true);
+}
+
+AnalyzerFeed::~AnalyzerFeed()
+{
+    if (source != nullptr)
+        source->setActive (false);
+}
+
+void AnalyzerFeed::setActive (bool on)
+{
+    if (source == nullptr || on == active)
+        return;
+    active = on;
+    if (on)
+    {
+        // What waits in the FIFO was written before the pause: it is not the signal of now.
+        source->read (scratch.data(), AnalyzerFifo::capacity);
+        engine.restart();
+    }
+    source->setActive (on);
+}
+
+bool AnalyzerFeed::pull (float minFrequency, float maxFrequency, int pointCount, float dt, const SpeedPreset& preset)
+{
+    if (source == nullptr || pointCount <= 0 || ! active)
+        return false;
+    engine.setPoints (minFrequency, maxFrequency, pointCount);
+    const auto count = source->read (scratch.data(), AnalyzerFifo::capacity);
+    engine.write (scratch.data(), count);
+    return engine.update (dt, source->getSampleRate(), preset);
+}
+}
