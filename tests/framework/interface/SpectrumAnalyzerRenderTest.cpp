@@ -34,6 +34,7 @@ protected:
         Accent accent;
         applySkin (productSkin, accent);
         spectrumSettings().reset();
+        pre.setSampleRate (spectrumTestRate);
         post.setSampleRate (spectrumTestRate);
         analyzer.setBounds (0, 0, width, height);
     }
@@ -73,9 +74,9 @@ protected:
     }
     float scale() const { return GetParam(); }
 
-    AnalyzerFifo post;
+    AnalyzerFifo pre, post;
     SineSource sine { 1000.0, 0.5f };
-    SpectrumAnalyzer analyzer { nullptr, &post };
+    SpectrumAnalyzer analyzer { &pre, &post };
 };
 
 TEST_P (SpectrumAnalyzerRenderTest, GridLinesInTheirColours)
@@ -136,6 +137,29 @@ TEST_P (SpectrumAnalyzerRenderTest, PeakHoldShowsOnlyWhileHovered)
     };
     EXPECT_LT (strongest (unhovered), 10) << "peak hold without the mouse";
     EXPECT_GT (strongest (hovered), 60) << "peak hold while hovered";
+}
+
+TEST_P (SpectrumAnalyzerRenderTest, PreFeedIsFaintBesideThePostFeed)
+{
+    analyzer.showGrid = false;
+    SineSource preSine { 200.0, 0.5f };
+    auto probeUnderThePrePeak = [&] (int mode, const juce::String& name)
+    {
+        spectrumSettings().analyzerMode = mode;
+        for (int i = 0; i < 60; ++i) // the post FIFO stays silent: only the pre feed draws
+        {
+            pushBlock (pre, preSine.next (samplesPerFrame));
+            analyzer.advanceFrame (frameSeconds);
+        }
+        const auto& curve = analyzer.getPreFeed().getEngine().getCurve();
+        const auto point = (int) (std::max_element (curve.begin(), curve.end()) - curve.begin());
+        // Below where the strokes to the neighbouring points cross the peak's column.
+        const auto y = std::max (yOf (curve[(size_t) point - 1]), yOf (curve[(size_t) point + 1])) + 4.0f;
+        return at (snapshot (name), (float) point * 2.0f + 1.0f, y);
+    };
+    const auto faint = probeUnderThePrePeak (0, "spectrum_pre_beside_post");
+    expectColourNear (faint, screenTheme().textBright.withAlpha (0.045f), "pre fill while post is shown");
+    EXPECT_GT (probeUnderThePrePeak (2, "spectrum_pre_only").getAlpha(), 40) << "pre fill in \"pre only\"";
 }
 
 INSTANTIATE_TEST_SUITE_P (Scales, SpectrumAnalyzerRenderTest, ::testing::Values (1.0f, 2.0f),
