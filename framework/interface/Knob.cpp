@@ -323,7 +323,7 @@ void Knob::mouseDown (const juce::MouseEvent& event)
     if (! isEnabled())
         return;
 
-    if (event.mods.isPopupMenu())
+    if (event.mods.isRightButtonDown())
         showMenu();
     else if (event.mods.isCtrlDown() || event.mods.isAltDown())
         resetToDefault();
@@ -376,7 +376,7 @@ void Knob::mouseUp (const juce::MouseEvent& event)
 
 void Knob::mouseDoubleClick (const juce::MouseEvent& event)
 {
-    if (isEnabled() && ! event.mods.isPopupMenu() && ! event.mods.isAltDown() && ! event.mods.isCtrlDown())
+    if (isEnabled() && ! event.mods.isRightButtonDown() && ! event.mods.isAltDown() && ! event.mods.isCtrlDown())
         showTextEntry();
 }
 
