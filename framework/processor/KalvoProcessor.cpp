@@ -503,15 +503,21 @@ void KalvoProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int 
 
 void KalvoProcessor::writeValueToTree (int parameterIndex, juce::UndoManager* undo)
 {
+    // While the state is replaced the parameter state holds its own lock and moves the
+    // parameters to the new tree: taking stateLock here could deadlock with getStateInformation.
+    if (replacingState.load())
+        return;
     auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[parameterIndex]);
     if (parameter == nullptr)
         return;
-    const juce::ScopedLock sl (stateLock);
     auto child = parameters.state.getChildWithProperty (ids::idProperty, parameter->paramID);
     // The parameter's own real value, exactly as the parameter state holds it, so that
     // writing it does not move the parameter again.
-    if (child.isValid())
-        child.setProperty (ids::valueProperty, parameter->convertFrom0to1 (parameter->getValue()), undo);
+    const juce::var value (parameter->convertFrom0to1 (parameter->getValue()));
+    if (! child.isValid() || child[ids::valueProperty] == value)
+        return;
+    const juce::ScopedLock sl (stateLock);
+    child.setProperty (ids::valueProperty, value, undo);
 }
 
 void KalvoProcessor::refreshReportedLatency()
@@ -582,10 +588,10 @@ void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto abState = tree.getChildWithName (ids::abCompareType);
     tree.removeChild (abState, nullptr);
 
-    {
-        const juce::ScopedLock sl (stateLock);
-        parameters.replaceState (tree);
-    }
+    // Not under stateLock: replacing the tree notifies the parameters.
+    replacingState.store (true);
+    parameters.replaceState (tree);
+    replacingState.store (false);
     abCompare.restore (abState);
 }
 

@@ -124,8 +124,9 @@ public:
     /** Writes a property of the live tree's root without undo, safely against the host's state requests. */
     void setStateProperty (const juce::Identifier& name, const juce::var& value);
 
-    /** Serialises the host's state requests with the writes of the live tree made outside the
-        parameter state (parameter changes recorded by this processor, root properties). */
+    /** Serialises getStateInformation with the writes of the live tree made outside the parameter
+        state (parameter changes recorded by this processor, root properties). Never hold it
+        while changing a parameter. */
     juce::CriticalSection stateLock;
 
     /** Alt-click on Bypass: bypass and Match on together, or both back; returns whether matched bypass is now on. */
@@ -233,6 +234,7 @@ private:
     juce::int64 expectedPosition = -1;
     std::atomic<bool> prepared { false };
     std::atomic<bool> preparing { false };
+    std::atomic<bool> replacingState { false };
     int namedCommandDepth = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KalvoProcessor)
