@@ -108,6 +108,13 @@ TEST_F (SignalPath, ZeroLengthBlocksChangeNothing)
     EXPECT_FLOAT_EQ (processConstant (product, dryLevel, 32).getSample (0, 0), wetLevel);
 }
 
+TEST_F (SignalPath, HostBuffersNarrowerThanTheLayoutAreProcessedWithinTheirChannels)
+{
+    EXPECT_FLOAT_EQ (processConstant (product, dryLevel, 64, 1).getSample (0, 63), wetLevel) << "one channel under a stereo layout";
+    processConstant (product, dryLevel, 64, 0);
+    EXPECT_FLOAT_EQ (processConstant (product, dryLevel, 64).getSample (1, 0), wetLevel) << "stereo again after a channel-less block";
+}
+
 TEST (SignalPathUnprepared, ProcessesBeforeTheFirstPrepare)
 {
     TestProduct product;
