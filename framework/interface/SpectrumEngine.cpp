@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace kalvo
@@ -138,8 +139,11 @@ void SpectrumEngine::analyse (double fs, const SpeedPreset& preset)
 {
     const auto hop = (double) samplesSinceFft / fs;
     samplesSinceFft = 0;
-    for (int i = 0; i < fftSize; ++i)
-        fftBuffer[(size_t) i] = ring[(size_t) ((writePosition + i) % fftSize)] * window[(size_t) i];
+    // Oldest sample first: the ring from the write position to its end, then from its start.
+    const auto tail = (size_t) (fftSize - writePosition);
+    std::transform (ring.begin() + writePosition, ring.end(), window.begin(), fftBuffer.begin(), std::multiplies<>());
+    std::transform (ring.begin(), ring.begin() + writePosition, window.begin() + (std::ptrdiff_t) tail,
+                    fftBuffer.begin() + (std::ptrdiff_t) tail, std::multiplies<>());
     std::fill (fftBuffer.begin() + fftSize, fftBuffer.end(), 0.0f);
     fft.performFrequencyOnlyForwardTransform (fftBuffer.data(), true);
 

@@ -10,8 +10,11 @@ namespace kalvo
     a linear dB axis from bottomDb at its bottom to topDb at its top. */
 struct SpectrumScale
 {
+    /** The plot, in the analyzer's coordinates. */
     juce::Rectangle<float> area;
+    /** Frequencies at the left and right edges, in Hz. */
     float minFrequency = 20.0f, maxFrequency = 20000.0f;
+    /** Levels at the bottom and top edges, in dB. */
     float bottomDb = -84.0f, topDb = 6.0f;
 
     /** x of a frequency, not clamped. */

@@ -68,12 +68,13 @@ void analyzerSilentFrame (benchmark::State& state)
 }
 BENCHMARK (analyzerSilentFrame)->Unit (benchmark::kMicrosecond);
 
-// Painting the grid and both feeds at scale 2.
-void analyzerPaint (benchmark::State& state)
+// Painting both feeds and the peak hold at scale 2, with and without the analyzer's own grid.
+void analyzerPaint (benchmark::State& state, bool showGrid)
 {
     Accent accent;
     applySkin (productSkin, accent);
     Rig rig;
+    rig.analyzer.showGrid = showGrid;
     rig.analyzer.setPlotHovered (true);
     rig.frame();
     juce::Image target (juce::Image::ARGB, 1600, 600, true);
@@ -84,5 +85,6 @@ void analyzerPaint (benchmark::State& state)
         rig.analyzer.paintEntireComponent (g, false);
     }
 }
-BENCHMARK (analyzerPaint)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (analyzerPaint, withGrid, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (analyzerPaint, curvesOnly, false)->Unit (benchmark::kMillisecond);
 }
