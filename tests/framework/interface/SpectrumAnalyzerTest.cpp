@@ -172,6 +172,14 @@ TEST_F (SpectrumAnalyzerTest, ZeroWidthPullsNothing)
     EXPECT_EQ (analyzer->getPostFeed().getEngine().getCurve().size(), 1u) << "points at 1 px width";
 }
 
+TEST_F (SpectrumAnalyzerTest, VerticalBlanksDoNothingWhileNotShowing)
+{
+    pushBlock (post, postSine.next (samplesPerFrame));
+    analyzer->onVBlank (10.0);
+    analyzer->onVBlank (10.02);
+    EXPECT_EQ (post.getNumReady(), samplesPerFrame) << "samples waiting after two blanks of a hidden analyzer";
+}
+
 TEST_F (SpectrumAnalyzerTest, DestructionReleasesBothFifos)
 {
     EXPECT_TRUE (pre.isActive());
