@@ -38,6 +38,15 @@ juce::String TextValue::getCurrentValueAsString() const
 
 void TextValue::setValueAsString (const juce::String&) {}
 
+std::unique_ptr<juce::AccessibilityHandler> pressHandlerWithText (juce::Component& component,
+                                                                  juce::AccessibilityRole role,
+                                                                  std::function<void()> press,
+                                                                  std::function<juce::String()> textProvider)
+{
+    std::unique_ptr<juce::AccessibilityValueInterface> value = std::make_unique<TextValue> (std::move (textProvider));
+    return std::make_unique<PressHandler> (component, role, std::move (press), nullptr, std::move (value));
+}
+
 juce::AccessibleState checkableState (bool on)
 {
     const auto state = juce::AccessibleState().withCheckable();

@@ -45,6 +45,12 @@ private:
     std::function<juce::String()> textProvider;
 };
 
+/** A PressHandler whose value interface reads its text from textProvider. */
+std::unique_ptr<juce::AccessibilityHandler> pressHandlerWithText (juce::Component& component,
+                                                                  juce::AccessibilityRole role,
+                                                                  std::function<void()> press,
+                                                                  std::function<juce::String()> textProvider);
+
 /** The state of an on/off control: checkable, plus checked while on. */
 juce::AccessibleState checkableState (bool on);
 

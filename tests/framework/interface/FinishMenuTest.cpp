@@ -1,0 +1,90 @@
+#include "../processor/TestProduct.h"
+
+#include "framework/interface/FinishMenu.h"
+
+#include <gtest/gtest.h>
+
+namespace kalvo::vesk
+{
+namespace
+{
+const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == text)
+            return &it.getItem();
+    return nullptr;
+}
+
+class FinishChoice : public ::testing::Test
+{
+protected:
+    juce::ValueTree state() { return product.parameters.state; }
+
+    juce::PopupMenu colourMenu()
+    {
+        juce::PopupMenu menu;
+        addFinishMenu (menu, state(), [this] { ++changes; });
+        const auto* colour = findItem (menu, "Colour");
+        EXPECT_NE (colour, nullptr) << "the submenu is called Colour";
+        return colour != nullptr && colour->subMenu != nullptr ? *colour->subMenu : juce::PopupMenu();
+    }
+
+    testing::TestProduct product;
+    int changes = 0;
+};
+
+TEST_F (FinishChoice, PurpleIsTheDefaultAndReadsFromTheState)
+{
+    EXPECT_EQ (getFinish (juce::ValueTree ("EMPTY")), Finish::Purple) << "a missing property reads Purple";
+    EXPECT_EQ (getFinish (state()), Finish::Purple);
+    state().setProperty ("veskFinish", 0, nullptr);
+    EXPECT_EQ (getFinish (state()), Finish::Black);
+    state().setProperty ("veskFinish", 7, nullptr);
+    EXPECT_EQ (getFinish (state()), Finish::Black) << "anything but 1 reads Black";
+}
+
+TEST_F (FinishChoice, TheSubmenuTicksTheCurrentFinish)
+{
+    auto menu = colourMenu();
+    ASSERT_NE (findItem (menu, "Purple"), nullptr);
+    ASSERT_NE (findItem (menu, "Black"), nullptr);
+    EXPECT_TRUE (findItem (menu, "Purple")->isTicked) << "Purple is ticked by default";
+    EXPECT_FALSE (findItem (menu, "Black")->isTicked);
+    EXPECT_TRUE (findItem (menu, "Black")->isEnabled);
+
+    state().setProperty ("veskFinish", 0, nullptr);
+    menu = colourMenu();
+    EXPECT_TRUE (findItem (menu, "Black")->isTicked) << "Black is ticked once chosen";
+    EXPECT_FALSE (findItem (menu, "Purple")->isTicked);
+}
+
+TEST_F (FinishChoice, ChoosingWritesTheStateWithoutAnUndoStepAndReports)
+{
+    const auto menu = colourMenu();
+    findItem (menu, "Black")->action();
+    EXPECT_EQ ((int) state().getProperty ("veskFinish"), 0);
+    EXPECT_EQ (changes, 1) << "onChanged is called";
+    EXPECT_FALSE (product.undoManager.canUndo()) << "the finish is not an undoable edit";
+    findItem (menu, "Purple")->action();
+    EXPECT_EQ (getFinish (state()), Finish::Purple);
+    EXPECT_EQ (changes, 2);
+
+    juce::PopupMenu quiet;
+    addFinishMenu (quiet, state(), nullptr);
+    findItem (*findItem (quiet, "Colour")->subMenu, "Black")->action();
+    EXPECT_EQ (getFinish (state()), Finish::Black) << "choosing works without onChanged";
+}
+
+TEST_F (FinishChoice, TheFinishTravelsWithThePluginState)
+{
+    colourMenu();
+    findItem (colourMenu(), "Black")->action();
+    juce::MemoryBlock block;
+    product.getStateInformation (block);
+    testing::TestProduct other;
+    other.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (getFinish (other.parameters.state), Finish::Black);
+}
+}
+}
