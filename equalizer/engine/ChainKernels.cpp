@@ -1,6 +1,7 @@
 #include "equalizer/engine/ChainKernels.h"
 
 #include <atomic>
+#include <initializer_list>
 
 namespace quirn
 {
@@ -9,7 +10,16 @@ namespace
 {
 using Kernel = void (*) (StageChain&, float*, int);
 
-Kernel kernelFor (KernelPath path) { return path == KernelPath::avx2 ? runChainAvx2 : runChainSse2; }
+Kernel kernelFor (KernelPath path)
+{
+    switch (path)
+    {
+        case KernelPath::avx512: return runChainAvx512;
+        case KernelPath::avx2: return runChainAvx2;
+        case KernelPath::sse2: break;
+    }
+    return runChainSse2;
+}
 
 std::atomic<KernelPath> selectedPath { KernelPath::sse2 };
 
@@ -19,15 +29,22 @@ const bool pathChosen = (selectedPath.store (bestKernelPath()), true);
 
 bool kernelPathSupported (KernelPath path)
 {
-    if (path == KernelPath::sse2)
-        return true;
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    switch (path)
+    {
+        case KernelPath::avx512: return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("fma");
+        case KernelPath::avx2: return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        case KernelPath::sse2: break;
+    }
+    return true;
 }
 
 KernelPath bestKernelPath()
 {
-    return kernelPathSupported (KernelPath::avx2) ? KernelPath::avx2 : KernelPath::sse2;
+    for (auto path : { KernelPath::avx512, KernelPath::avx2 })
+        if (kernelPathSupported (path))
+            return path;
+    return KernelPath::sse2;
 }
 
 void useKernelPath (KernelPath path)

@@ -5,12 +5,13 @@
 namespace quirn
 {
 
-// Instruction sets the chain kernels are built for. Every x86-64 CPU runs sse2; avx2
-// (with FMA) is used only where the CPU reports it at run time.
+// Instruction sets the chain kernels are built for. Every x86-64 CPU runs sse2; avx2 and
+// avx512 (each with FMA) are used only where the CPU reports them at run time.
 enum class KernelPath
 {
     sse2,
-    avx2
+    avx2,
+    avx512
 };
 
 // Whether this CPU can run the path.
@@ -29,9 +30,10 @@ KernelPath activeKernelPath();
 // every stage of the chain in order, advancing the chain's states.
 void runChain (StageChain& chain, float* frames, int numFrames);
 
-// The kernels behind runChain. Both compute every stage exactly as runStage does; the avx2
-// one fuses multiply and add, so the two differ by rounding only.
+// The kernels behind runChain. Each computes every stage as runStage does; avx2 and avx512
+// fuse multiply and add (identically), so they differ from sse2 by rounding only.
 void runChainSse2 (StageChain& chain, float* frames, int numFrames);
 void runChainAvx2 (StageChain& chain, float* frames, int numFrames);
+void runChainAvx512 (StageChain& chain, float* frames, int numFrames);
 
 } // namespace quirn

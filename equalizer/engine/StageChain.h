@@ -7,19 +7,19 @@ namespace quirn
 
 // Biquad stages of several bands in series, laid out for the SIMD kernels: for every
 // stage the coefficients and states of both channels side by side, stage after stage,
-// so that one load gives a stage's channel pair and two neighbouring stages are adjacent.
+// so that one load gives a stage's channel pair, or those of two or four neighbouring stages.
 struct StageChain
 {
-    // Sixteen bands of eight sections, plus one spare for a kernel's padding stage.
-    static constexpr int capacity = 16 * CoefficientSet::maxSections + 1;
+    // Sixteen bands of eight sections, plus room for the padding stages of a kernel.
+    static constexpr int capacity = 16 * CoefficientSet::maxSections + 3;
 
-    alignas (32) double b0[capacity][2];
-    alignas (32) double b1[capacity][2];
-    alignas (32) double b2[capacity][2];
-    alignas (32) double a1[capacity][2];
-    alignas (32) double a2[capacity][2];
-    alignas (32) double state1[capacity][2];
-    alignas (32) double state2[capacity][2];
+    alignas (64) double b0[capacity][2];
+    alignas (64) double b1[capacity][2];
+    alignas (64) double b2[capacity][2];
+    alignas (64) double a1[capacity][2];
+    alignas (64) double a2[capacity][2];
+    alignas (64) double state1[capacity][2];
+    alignas (64) double state2[capacity][2];
     int count = 0;
 };
 

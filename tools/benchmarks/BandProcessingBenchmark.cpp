@@ -70,9 +70,11 @@ juce::AudioBuffer<float> makeNoise()
     return noise;
 }
 
+// Sets a parameter as host automation reaches the audio thread: the value alone, without
+// the message-thread work that an edit from the editor would cause.
 void setValue (juce::RangedAudioParameter* parameter, float value)
 {
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    parameter->setValue (parameter->convertTo0to1 (value));
 }
 
 enum class Case
@@ -184,7 +186,10 @@ void runFrameworkOnly (benchmark::State& state)
     });
 }
 
-const char* pathName (KernelPath path) { return path == KernelPath::avx2 ? "avx2" : "sse2"; }
+const char* pathName (KernelPath path)
+{
+    return path == KernelPath::avx512 ? "avx512" : path == KernelPath::avx2 ? "avx2" : "sse2";
+}
 
 // One screen: every case, its share of one core and the ratios that must hold.
 void printTable (benchmark::State& state)
@@ -200,6 +205,7 @@ void printTable (benchmark::State& state)
     const std::pair<const char*, const char*> rows[] {
         { "r", "(r) plain TDF-II loop, 16 bells" },
         { "a", "(a) 16 static 12 dB/oct bells" },
+        { "a-avx2", "(a) same, AVX2 path" },
         { "a-sse2", "(a) same, SSE2 baseline path" },
         { "b", "(b) 16 static 96 dB/oct cuts (128 stages)" },
         { "c", "(c) 16 bells gliding (automation)" },
@@ -216,6 +222,7 @@ void printTable (benchmark::State& state)
 
 BENCHMARK (runReference)->Name ("BandProcessing/r_reference")->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (runProcessor, a, Case::staticBells, bestKernelPath(), "a")->Name ("BandProcessing/a_static_bells");
+BENCHMARK_CAPTURE (runProcessor, a_avx2, Case::staticBells, KernelPath::avx2, "a-avx2")->Name ("BandProcessing/a_static_bells_avx2");
 BENCHMARK_CAPTURE (runProcessor, a_sse2, Case::staticBells, KernelPath::sse2, "a-sse2")->Name ("BandProcessing/a_static_bells_sse2");
 BENCHMARK_CAPTURE (runProcessor, b, Case::steepCuts, bestKernelPath(), "b")->Name ("BandProcessing/b_steep_cuts");
 BENCHMARK_CAPTURE (runProcessor, c, Case::gliding, bestKernelPath(), "c")->Name ("BandProcessing/c_gliding_bells");

@@ -1,5 +1,5 @@
 #include "equalizer/engine/BiquadCascade.h"
-#include "equalizer/engine/ChainKernels.h"
+#include "KernelPathFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,17 +65,7 @@ double peakDifference (const std::vector<float>& a, const std::vector<float>& b)
 
 // Every path against the plain loop: the baseline path exactly, the fused path within
 // rounding (below -120 dBFS).
-class ChainKernel : public ::testing::TestWithParam<KernelPath>
-{
-protected:
-    void SetUp() override
-    {
-        if (! kernelPathSupported (GetParam()))
-            GTEST_SKIP() << "this CPU lacks the instruction set";
-        useKernelPath (GetParam());
-    }
-    void TearDown() override { useKernelPath (bestKernelPath()); }
-};
+using ChainKernel = quirn::testing::OnEachKernelPath;
 
 TEST_P (ChainKernel, MatchesThePlainLoopForEveryChainAndPieceLength)
 {
@@ -136,13 +126,16 @@ TEST_P (ChainKernel, LeavesAChannelWithoutTheStageUntouched)
     EXPECT_NE (stages[0].state1[0], 0.0) << "left states move";
 }
 
-INSTANTIATE_TEST_SUITE_P (Paths, ChainKernel, ::testing::Values (KernelPath::sse2, KernelPath::avx2),
-                          [] (const auto& row) { return std::string (row.param == KernelPath::sse2 ? "Sse2" : "Avx2"); });
+INSTANTIATE_TEST_SUITE_P (Paths, ChainKernel, quirn::testing::everyKernelPath,
+                          quirn::testing::kernelPathName);
 
 TEST (ChainKernelDispatch, PrefersTheFusedPathWhereTheCpuHasIt)
 {
     EXPECT_TRUE (kernelPathSupported (KernelPath::sse2));
-    EXPECT_EQ (bestKernelPath() == KernelPath::avx2, kernelPathSupported (KernelPath::avx2));
+    const auto expected = kernelPathSupported (KernelPath::avx512) ? KernelPath::avx512
+                        : kernelPathSupported (KernelPath::avx2)   ? KernelPath::avx2
+                                                                   : KernelPath::sse2;
+    EXPECT_EQ (bestKernelPath(), expected);
     EXPECT_EQ (activeKernelPath(), bestKernelPath());
 }
 

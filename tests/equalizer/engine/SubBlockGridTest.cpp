@@ -1,6 +1,6 @@
 #include "BandRig.h"
 
-#include "equalizer/engine/ChainKernels.h"
+#include "KernelPathFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -104,17 +104,7 @@ std::vector<std::vector<float>> run (const std::function<int (int)>& sizes)
     return tail;
 }
 
-class BlockSizeIndependence : public ::testing::TestWithParam<KernelPath>
-{
-protected:
-    void SetUp() override
-    {
-        if (! kernelPathSupported (GetParam()))
-            GTEST_SKIP() << "this CPU lacks the instruction set";
-        useKernelPath (GetParam());
-    }
-    void TearDown() override { useKernelPath (bestKernelPath()); }
-};
+using BlockSizeIndependence = quirn::testing::OnEachKernelPath;
 
 TEST_P (BlockSizeIndependence, GivesTheSameBitsWhateverTheHostBlockSizes)
 {
@@ -139,23 +129,24 @@ TEST_P (BlockSizeIndependence, GivesTheSameBitsWhateverTheHostBlockSizes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Paths, BlockSizeIndependence, ::testing::Values (KernelPath::sse2, KernelPath::avx2),
-                          [] (const auto& row) { return std::string (row.param == KernelPath::sse2 ? "Sse2" : "Avx2"); });
+INSTANTIATE_TEST_SUITE_P (Paths, BlockSizeIndependence, quirn::testing::everyKernelPath,
+                          quirn::testing::kernelPathName);
 
-TEST (KernelPaths, DifferByRoundingOnly)
+class FusedKernelPaths : public quirn::testing::OnEachKernelPath {};
+
+TEST_P (FusedKernelPaths, DifferFromTheBaselineByRoundingOnly)
 {
-    if (! kernelPathSupported (KernelPath::avx2))
-        GTEST_SKIP() << "this CPU lacks AVX2";
+    const auto fused = run ([] (int) { return 512; });
     useKernelPath (KernelPath::sse2);
     const auto baseline = run ([] (int) { return 512; });
-    useKernelPath (KernelPath::avx2);
-    const auto fused = run ([] (int) { return 512; });
-    useKernelPath (bestKernelPath());
     double peak = 0.0;
     for (int c = 0; c < 2; ++c)
         for (size_t i = 0; i < baseline[0].size(); ++i)
             peak = std::max (peak, std::abs (double (baseline[size_t (c)][i]) - fused[size_t (c)][i]));
-    EXPECT_LT (peak, 1.0e-6) << "largest difference between the paths, -120 dBFS allowed";
+    EXPECT_LT (peak, 1.0e-6) << "largest difference from the SSE2 path, -120 dBFS allowed";
 }
+
+INSTANTIATE_TEST_SUITE_P (Paths, FusedKernelPaths, ::testing::Values (KernelPath::avx2, KernelPath::avx512),
+                          quirn::testing::kernelPathName);
 
 } // namespace

@@ -1,0 +1,154 @@
+#include "equalizer/engine/ChainKernels.h"
+
+#include <algorithm>
+#include <immintrin.h>
+
+// Only the functions of this file are built for AVX-512 and FMA; runChain calls them only on
+// CPUs that report both. Every header comes before the switch and everything defined after
+// it has internal linkage except runChainAvx512, so no AVX-512 copy of a shared inline
+// function can replace the baseline one at link time.
+#pragma GCC push_options
+#pragma GCC target("avx512f,fma")
+// GCC 12's AVX-512 intrinsics start from deliberately undefined registers, which its
+// uninitialised-use analysis reports once they are inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace quirn
+{
+
+namespace
+{
+// A chunk of up to this many stage quads (four stages, both channels, in one register)
+// keeps its states in registers.
+constexpr int chunkQuads = 4;
+
+inline __m128d loadFrame (const float* frames, int index)
+{
+    return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (frames + 2 * index))));
+}
+
+inline void storeFrame (float* frames, int index, __m128d value)
+{
+    _mm_store_sd (reinterpret_cast<double*> (frames + 2 * index), _mm_castps_pd (_mm_cvtpd_ps (value)));
+}
+
+// The stereo pair of the highest stage of a quad.
+inline __m128d topStage (__m512d y) { return _mm256_extractf128_pd (_mm512_extractf64x4_pd (y, 1), 1); }
+
+// One sample of stages k to k + 3 (a channel pair per stage, lowest stage first): runStage's
+// formula with fused multiply-adds, the same arithmetic as the AVX2 path; the result is
+// rounded to single precision.
+inline __m512d stepQuad (const StageChain& c, int k, __m512d x, __m512d& s1, __m512d& s2)
+{
+    const __m512d y = _mm512_fmadd_pd (_mm512_load_pd (c.b0[k]), x, s1);
+    s1 = _mm512_fnmadd_pd (_mm512_load_pd (c.a1[k]), y, _mm512_fmadd_pd (_mm512_load_pd (c.b1[k]), x, s2));
+    s2 = _mm512_fnmadd_pd (_mm512_load_pd (c.a2[k]), y, _mm512_mul_pd (_mm512_load_pd (c.b2[k]), x));
+    return _mm512_cvtps_pd (_mm512_cvtpd_ps (y));
+}
+
+// Runs stages first..first+4Q-1 over the frames, skewed by one frame per stage: at step t
+// stage k works on frame t - k. Quad q's input is the top stage of quad q - 1 and its own
+// three lower stages from the step before. In the first and last steps a stage without a
+// frame keeps its states.
+template <int Q>
+void runChunk (StageChain& chain, int first, float* frames, int n)
+{
+    constexpr int stages = 4 * Q;
+    __m512d s1[Q], s2[Q], y[Q];
+    for (int q = 0; q < Q; ++q)
+    {
+        s1[q] = _mm512_load_pd (chain.state1[first + 4 * q]);
+        s2[q] = _mm512_load_pd (chain.state2[first + 4 * q]);
+        y[q] = _mm512_setzero_pd();
+    }
+    __m128d input = _mm_setzero_pd();
+
+    // Lanes move up one stage; the lowest takes the stage below the quad (or the input).
+    const auto inputOf = [&] (int q)
+    {
+        const __m512d below = q == 0 ? _mm512_insertf64x4 (_mm512_setzero_pd(),
+                                                           _mm256_insertf128_pd (_mm256_setzero_pd(), input, 1), 1)
+                                     : y[q - 1];
+        const __m512i own = _mm512_castpd_si512 (y[q]);
+        return _mm512_castsi512_pd (_mm512_mask_alignr_epi64 (own, 0xff, own, _mm512_castpd_si512 (below), 6));
+    };
+
+    const auto steadyStep = [&] (int t)
+    {
+        input = loadFrame (frames, t);
+#pragma GCC unroll 4
+        for (int q = Q - 1; q >= 0; --q)
+            y[q] = stepQuad (chain, first + 4 * q, inputOf (q), s1[q], s2[q]);
+        storeFrame (frames, t - (stages - 1), topStage (y[Q - 1]));
+    };
+
+    const auto edgeStep = [&] (int t)
+    {
+        if (t < n)
+            input = loadFrame (frames, t);
+        for (int q = Q - 1; q >= 0; --q)
+        {
+            __mmask8 live = 0;
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                const int frame = t - 4 * q - lane;
+                if (frame >= 0 && frame < n)
+                    live = static_cast<__mmask8> (live | (3 << (2 * lane)));
+            }
+            if (live == 0)
+                continue;
+            const __m512d keep1 = s1[q], keep2 = s2[q];
+            y[q] = stepQuad (chain, first + 4 * q, inputOf (q), s1[q], s2[q]);
+            s1[q] = _mm512_mask_blend_pd (live, keep1, s1[q]);
+            s2[q] = _mm512_mask_blend_pd (live, keep2, s2[q]);
+        }
+        const int out = t - (stages - 1);
+        if (out >= 0 && out < n)
+            storeFrame (frames, out, topStage (y[Q - 1]));
+    };
+
+    const int steps = n + stages - 1;
+    int t = 0;
+    for (; t < std::min (stages - 1, steps); ++t)
+        edgeStep (t);
+    for (; t < n; ++t)
+        steadyStep (t);
+    for (; t < steps; ++t)
+        edgeStep (t);
+
+    for (int q = 0; q < Q; ++q)
+    {
+        _mm512_store_pd (chain.state1[first + 4 * q], s1[q]);
+        _mm512_store_pd (chain.state2[first + 4 * q], s2[q]);
+    }
+}
+} // namespace
+
+void runChainAvx512 (StageChain& chain, float* frames, int numFrames)
+{
+    if (numFrames <= 0 || chain.count <= 0)
+        return;
+    // Stages run in fours: pass-through stages fill the last quad and are never stored back.
+    const int count = chain.count;
+    while (chain.count % 4 != 0)
+        appendIdentityStage (chain);
+    chain.count = count;
+    const int quads = (count + 3) / 4;
+    for (int quad = 0; quad < quads; quad += chunkQuads)
+    {
+        const int first = 4 * quad;
+        switch (std::min (chunkQuads, quads - quad))
+        {
+            case 1: runChunk<1> (chain, first, frames, numFrames); break;
+            case 2: runChunk<2> (chain, first, frames, numFrames); break;
+            case 3: runChunk<3> (chain, first, frames, numFrames); break;
+            default: runChunk<4> (chain, first, frames, numFrames); break;
+        }
+    }
+}
+
+} // namespace quirn
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
