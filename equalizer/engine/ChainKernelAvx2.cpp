@@ -10,6 +10,8 @@
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
 
+#include "equalizer/engine/SkewedSteps.h"
+
 namespace quirn
 {
 
@@ -18,16 +20,6 @@ namespace
 // A chunk of up to this many stage pairs (two stages, both channels, in one register)
 // keeps its states in registers.
 constexpr int chunkPairs = 4;
-
-inline __m128d loadFrame (const float* frames, int index)
-{
-    return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (frames + 2 * index))));
-}
-
-inline void storeFrame (float* frames, int index, __m128d value)
-{
-    _mm_store_sd (reinterpret_cast<double*> (frames + 2 * index), _mm_castps_pd (_mm_cvtpd_ps (value)));
-}
 
 // One sample of stages k and k + 1 (lanes: k left, k right, k+1 left, k+1 right): runStage's
 // formula with fused multiply-adds; the result is rounded to single precision.
@@ -64,17 +56,17 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
 
     const auto steadyStep = [&] (int t)
     {
-        input = loadFrame (frames, t);
+        input = skewed::loadFrame (frames, t);
 #pragma GCC unroll 4
         for (int p = P - 1; p >= 0; --p)
             y[p] = stepPair (chain, first + 2 * p, inputOf (p), s1[p], s2[p]);
-        storeFrame (frames, t - (stages - 1), _mm256_extractf128_pd (y[P - 1], 1));
+        skewed::storeFrame (frames, t - (stages - 1), _mm256_extractf128_pd (y[P - 1], 1));
     };
 
     const auto edgeStep = [&] (int t)
     {
         if (t < n)
-            input = loadFrame (frames, t);
+            input = skewed::loadFrame (frames, t);
         for (int p = P - 1; p >= 0; --p)
         {
             const int lower = t - 2 * p;          // frame of stage 2p; stage 2p+1 has lower - 1
@@ -94,17 +86,10 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         }
         const int out = t - (stages - 1);
         if (out >= 0 && out < n)
-            storeFrame (frames, out, _mm256_extractf128_pd (y[P - 1], 1));
+            skewed::storeFrame (frames, out, _mm256_extractf128_pd (y[P - 1], 1));
     };
 
-    const int steps = n + stages - 1;
-    int t = 0;
-    for (; t < std::min (stages - 1, steps); ++t)
-        edgeStep (t);
-    for (; t < n; ++t)
-        steadyStep (t);
-    for (; t < steps; ++t)
-        edgeStep (t);
+    skewed::runSkewedSteps (n, stages, edgeStep, steadyStep);
 
     for (int p = 0; p < P; ++p)
     {

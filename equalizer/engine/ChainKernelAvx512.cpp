@@ -14,6 +14,8 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+#include "equalizer/engine/SkewedSteps.h"
+
 namespace quirn
 {
 
@@ -22,16 +24,6 @@ namespace
 // A chunk of up to this many stage quads (four stages, both channels, in one register)
 // keeps its states in registers.
 constexpr int chunkQuads = 4;
-
-inline __m128d loadFrame (const float* frames, int index)
-{
-    return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (frames + 2 * index))));
-}
-
-inline void storeFrame (float* frames, int index, __m128d value)
-{
-    _mm_store_sd (reinterpret_cast<double*> (frames + 2 * index), _mm_castps_pd (_mm_cvtpd_ps (value)));
-}
 
 // The stereo pair of the highest stage of a quad.
 inline __m128d topStage (__m512d y) { return _mm256_extractf128_pd (_mm512_extractf64x4_pd (y, 1), 1); }
@@ -76,17 +68,17 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
 
     const auto steadyStep = [&] (int t)
     {
-        input = loadFrame (frames, t);
+        input = skewed::loadFrame (frames, t);
 #pragma GCC unroll 4
         for (int q = Q - 1; q >= 0; --q)
             y[q] = stepQuad (chain, first + 4 * q, inputOf (q), s1[q], s2[q]);
-        storeFrame (frames, t - (stages - 1), topStage (y[Q - 1]));
+        skewed::storeFrame (frames, t - (stages - 1), topStage (y[Q - 1]));
     };
 
     const auto edgeStep = [&] (int t)
     {
         if (t < n)
-            input = loadFrame (frames, t);
+            input = skewed::loadFrame (frames, t);
         for (int q = Q - 1; q >= 0; --q)
         {
             __mmask8 live = 0;
@@ -105,17 +97,10 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         }
         const int out = t - (stages - 1);
         if (out >= 0 && out < n)
-            storeFrame (frames, out, topStage (y[Q - 1]));
+            skewed::storeFrame (frames, out, topStage (y[Q - 1]));
     };
 
-    const int steps = n + stages - 1;
-    int t = 0;
-    for (; t < std::min (stages - 1, steps); ++t)
-        edgeStep (t);
-    for (; t < n; ++t)
-        steadyStep (t);
-    for (; t < steps; ++t)
-        edgeStep (t);
+    skewed::runSkewedSteps (n, stages, edgeStep, steadyStep);
 
     for (int q = 0; q < Q; ++q)
     {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <emmintrin.h>
 
+#include "equalizer/engine/SkewedSteps.h"
+
 namespace quirn
 {
 
@@ -10,16 +12,6 @@ namespace
 {
 // A chunk of up to this many consecutive stages keeps its states in registers.
 constexpr int chunkStages = 4;
-
-__m128d loadFrame (const float* frames, int index)
-{
-    return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (frames + 2 * index))));
-}
-
-void storeFrame (float* frames, int index, __m128d value)
-{
-    _mm_store_sd (reinterpret_cast<double*> (frames + 2 * index), _mm_castps_pd (_mm_cvtpd_ps (value)));
-}
 
 // One sample of both channels through stage k, in the order of runStage; the result is
 // rounded to single precision as the next stage takes it.
@@ -48,7 +40,7 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
     const auto step = [&] (int t, int lo, int hi)
     {
         if (t < n)
-            x[0] = loadFrame (frames, t);
+            x[0] = skewed::loadFrame (frames, t);
 #pragma GCC unroll 8
         for (int k = G - 1; k >= 0; --k)
         {
@@ -56,20 +48,14 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
                 continue;
             const __m128d y = stepStage (chain, first + k, x[k], s1[k], s2[k]);
             if (k == G - 1)
-                storeFrame (frames, t - k, y);
+                skewed::storeFrame (frames, t - k, y);
             else
                 x[k + 1] = y;
         }
     };
 
-    const int steps = n + G - 1;
-    int t = 0;
-    for (; t < std::min (G - 1, steps); ++t)
-        step (t, std::max (0, t - n + 1), std::min (G - 1, t));
-    for (; t < n; ++t)
-        step (t, 0, G - 1);
-    for (; t < steps; ++t)
-        step (t, std::max (0, t - n + 1), std::min (G - 1, t));
+    skewed::runSkewedSteps (
+        n, G, [&] (int t) { step (t, std::max (0, t - n + 1), std::min (G - 1, t)); }, [&] (int t) { step (t, 0, G - 1); });
 
     for (int k = 0; k < G; ++k)
     {

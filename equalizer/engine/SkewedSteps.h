@@ -1,0 +1,41 @@
+#pragma once
+
+// Shared by the chain kernels. Each kernel file includes this after choosing its instruction
+// set, so every definition here has internal linkage: each kernel gets its own copy built for
+// its own instructions, and none can stand in for another's at link time.
+
+#include <algorithm>
+#include <emmintrin.h>
+
+namespace quirn::skewed
+{
+
+// Frame index of interleaved stereo floats as a pair of doubles.
+static inline __m128d loadFrame (const float* frames, int index)
+{
+    return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (frames + 2 * index))));
+}
+
+// Stores a pair of doubles as frame index, in single precision.
+static inline void storeFrame (float* frames, int index, __m128d value)
+{
+    _mm_store_sd (reinterpret_cast<double*> (frames + 2 * index), _mm_castps_pd (_mm_cvtpd_ps (value)));
+}
+
+// Steps a chunk of stages skewed by one frame each over numFrames frames: the first and
+// last stages - 1 steps, where some stages have no frame, through edge(t); the steps in
+// between, where every stage works, through steady(t).
+template <typename Edge, typename Steady>
+static inline void runSkewedSteps (int numFrames, int stages, Edge&& edge, Steady&& steady)
+{
+    const int steps = numFrames + stages - 1;
+    int t = 0;
+    for (; t < std::min (stages - 1, steps); ++t)
+        edge (t);
+    for (; t < numFrames; ++t)
+        steady (t);
+    for (; t < steps; ++t)
+        edge (t);
+}
+
+} // namespace quirn::skewed
