@@ -3,7 +3,9 @@
 #include "BandParameters.h"
 #include "BandState.h"
 #include "CoefficientSet.h"
+#include "OutputGain.h"
 #include "StageChain.h"
+#include "Svf.h"
 #include "framework/processor/KalvoProcessor.h"
 
 #include <array>
@@ -77,6 +79,28 @@ public:
     CoefficientSet designBandFromParameters (int band, double designSampleRate, bool includeDynamicGain,
                                              double maximumFrequency) const noexcept;
 
+    /** The equalizer's K-weighted average gain in dB over the bands that are on, as auto gain
+        compensates it; on a mono input Side bands are left out. Safe on any thread. */
+    float estimateAutoGain (double estimateSampleRate, bool monoInput) const;
+
+    /** Number of values in the auto gain signature: eight per band, the gain scale, the
+        sample rate and the channel layout. */
+    static constexpr int autoGainSignatureSize = 8 * numBands + 3;
+    /** The inputs of the last auto gain estimate; -1e9 each while none holds. */
+    std::array<float, autoGainSignatureSize> autoGainSignature {};
+    /** The linear output gain: "output" plus the auto gain, ramped over 80 ms. */
+    OutputGainSmoother outputGain { 1.0f };
+    /** The band-listen filter. */
+    Svf listenFilter;
+    /** 0..1, how much of the output the listen filter's output replaces. */
+    float listenMix = 0.0f;
+    /** The band the listen filter was last designed for, -1 = none. */
+    int listenedBand = -1;
+    /** The filter mode of the last listen design, plus 8 when fed by the dry input; -1 = none. */
+    int listenedMode = -1;
+    /** The listen filter takes the unprocessed input. */
+    bool listenDryInput = false;
+
 private:
     void prepareEffect (double sampleRate, int maximumBlockSize) override;
     void processEffect (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>* sidechain) override;
@@ -106,6 +130,17 @@ private:
     void runChainedBands (float* left, float* right, int numSamples, bool stereoInput, int position);
     // One band the plain way, with its placement crossfade and the blow-up guard.
     void runBandPiece (int band, float* left, float* right, int numSamples, bool stereoInput, int position);
+
+    // Band listening, auto gain and the output gain (QuirnProcessorOutput.cpp).
+    void prepareOutputStages (double newSampleRate);
+    void resetOutputStages();
+    // Copies the block's input into dryScratch while a band is or was just listened to.
+    void captureDryInput (const juce::AudioBuffer<float>& buffer);
+    // Listening, auto gain and output gain over the block, after the bands.
+    void processOutputStages (juce::AudioBuffer<float>& buffer);
+    void applySolo (juce::AudioBuffer<float>& buffer);
+    // Re-estimates the auto gain when its inputs changed; returns the gain to apply in dB.
+    float updateAutoGain (bool monoInput);
 
     // Longest run of steady grid cells processed in one go.
     static constexpr int maxSteadyRun = 16 * subBlockLength;

@@ -64,7 +64,7 @@ void QuirnProcessor::prepareEffect (double newSampleRate, int maximumBlockSize)
     const int n = std::max (maximumBlockSize, 1);
     if (dryScratch.getNumChannels() != 2 || dryScratch.getNumSamples() != n)
         dryScratch.setSize (2, n);
-    // Band listening, auto gain and the output gain are prepared here as well.
+    prepareOutputStages (newSampleRate);
 
     for (int i = 0; i < numBands; ++i)
     {
@@ -96,7 +96,7 @@ void QuirnProcessor::resetEffect()
         b.dynamicOffsetDb = 0.0f;
         dynamicGainDb[static_cast<size_t> (i)].exchange (0.0f);
     }
-    // The listen filter is cleared here as well.
+    resetOutputStages();
     std::fill (std::begin (crossfadeProgress), std::end (crossfadeProgress), 1.0f);
     std::fill (std::begin (crossfadeBase), std::end (crossfadeBase), 1.0f);
 }
@@ -112,8 +112,7 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
     float* right = stereoInput ? buffer.getWritePointer (1) : nullptr;
 
     restartSubBlocks = wetRestartPending;
-    dryCaptured = false;
-    // Band listening takes its copy of the dry input here.
+    captureDryInput (buffer);
 
     if (restartSubBlocks)
         subBlockPosition = 0;
@@ -137,7 +136,7 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
         subBlockPosition = (pos + m) % subBlockLength;
         h += m;
     }
-    // Band listening, auto gain and the output gain follow here.
+    processOutputStages (buffer);
 }
 
 bool QuirnProcessor::bandIsSteady (int i) const

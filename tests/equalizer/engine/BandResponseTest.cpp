@@ -9,21 +9,9 @@ namespace
 {
 using namespace quirn;
 using quirn::testing::BandRig;
+using quirn::testing::amplitudeAt;
 
 constexpr double pi = 3.14159265358979323846;
-
-// Amplitude of the sine at frequency in samples [start, end), by projection on sine and cosine.
-double amplitudeAt (const std::vector<float>& x, double frequency, double sampleRate, int start, int end)
-{
-    double s = 0.0, c = 0.0;
-    for (int i = start; i < end; ++i)
-    {
-        const double phase = 2.0 * pi * frequency * i / sampleRate;
-        s += x[static_cast<size_t> (i)] * std::sin (phase);
-        c += x[static_cast<size_t> (i)] * std::cos (phase);
-    }
-    return 2.0 * std::sqrt (s * s + c * c) / (end - start);
-}
 
 struct ResponseCase
 {

@@ -84,4 +84,17 @@ inline std::vector<std::vector<float>> sine (int numChannels, int length, double
             channel[static_cast<size_t> (i)] = amplitude * static_cast<float> (std::sin (2.0 * 3.14159265358979323846 * frequency * i / sampleRate));
     return signal;
 }
+
+// Amplitude of the sine at frequency in samples [start, end), by projection on sine and cosine.
+inline double amplitudeAt (const std::vector<float>& x, double frequency, double sampleRate, int start, int end)
+{
+    double s = 0.0, c = 0.0;
+    for (int i = start; i < end; ++i)
+    {
+        const double phase = 2.0 * 3.14159265358979323846 * frequency * i / sampleRate;
+        s += x[static_cast<size_t> (i)] * std::sin (phase);
+        c += x[static_cast<size_t> (i)] * std::cos (phase);
+    }
+    return 2.0 * std::sqrt (s * s + c * c) / (end - start);
+}
 } // namespace quirn::testing

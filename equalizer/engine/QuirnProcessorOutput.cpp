@@ -1,0 +1,143 @@
+#include "equalizer/engine/QuirnProcessor.h"
+
+#include "equalizer/engine/AutoGainEstimate.h"
+#include "equalizer/engine/ListenFilter.h"
+
+#include <algorithm>
+
+namespace quirn
+{
+namespace
+{
+constexpr float autoGainLimitDb = 18.0f;
+constexpr float signatureCleared = -1.0e9f;
+constexpr float listenFadeSeconds = 0.015f;
+
+bool bandEnabled (const BandParameters& p)
+{
+    return p.on->get() && ! p.byp->get();
+}
+} // namespace
+
+void QuirnProcessor::prepareOutputStages (double newSampleRate)
+{
+    listenedBand = -1;
+    listenedMode = -1;
+    listenMix = 0.0f;
+    listenFilter.sampleRate = newSampleRate;
+    resetSvf (listenFilter);
+    autoGainSignature.fill (signatureCleared);
+    autoGainDb.store (0.0f);
+    outputGain.reset (newSampleRate, outputGainRampSeconds);
+}
+
+void QuirnProcessor::resetOutputStages()
+{
+    resetSvf (listenFilter);
+    listenMix = 0.0f;
+}
+
+void QuirnProcessor::captureDryInput (const juce::AudioBuffer<float>& buffer)
+{
+    const int n = buffer.getNumSamples();
+    dryCaptured = (soloBand.load (std::memory_order_relaxed) >= 0 || listenMix > 0.0f)
+               && dryScratch.getNumSamples() >= n;
+    if (dryCaptured)
+        for (int c = 0; c < std::min (buffer.getNumChannels(), 2); ++c)
+            dryScratch.copyFrom (c, 0, buffer, c, 0, n);
+}
+
+void QuirnProcessor::processOutputStages (juce::AudioBuffer<float>& buffer)
+{
+    applySolo (buffer);
+    const float autoGain = updateAutoGain (buffer.getNumChannels() < 2);
+    applyOutputGain (outputGain, buffer, outputGainTarget (outputParameter->get(), autoGain), wetRestartPending);
+}
+
+void QuirnProcessor::applySolo (juce::AudioBuffer<float>& buffer)
+{
+    const auto fs = static_cast<float> (currentSampleRate);
+    const int band = soloBand.load (std::memory_order_relaxed);
+    float target = 1.0f;
+    if (band >= 0 && band < numBands && bandParameters[(size_t) band].on->get())
+    {
+        const auto& p = bandParameters[(size_t) band];
+        const auto settings = chooseListenSettings (p.type->getIndex(),
+                                                    p.gain->get() * gainScaleParameter->get() / 100.0f,
+                                                    p.q->get());
+        listenDryInput = settings.dryInput;
+        const int key = settings.mode + (settings.dryInput ? 8 : 0);
+        if (band != listenedBand || key != listenedMode)
+            resetSvf (listenFilter);
+        listenedBand = band;
+        listenedMode = key;
+        designSvf (listenFilter, settings.mode, std::min (0.45f * fs, p.freq->get()), settings.q);
+    }
+    else if (listenMix <= 0.0f)
+        return;
+    else
+        target = 0.0f;
+
+    runListenFilter (listenFilter, listenMix, target, 1.0f / (fs * listenFadeSeconds), buffer,
+                     listenDryInput && dryCaptured ? &dryScratch : nullptr);
+    if (listenMix <= 0.0f)
+        listenedBand = -1;
+}
+
+float QuirnProcessor::updateAutoGain (bool monoInput)
+{
+    if (! autoGainParameter->get())
+    {
+        if (autoGainSignature[0] > -1.0e8f)
+        {
+            autoGainSignature.fill (signatureCleared);
+            autoGainDb.store (0.0f);
+        }
+        return 0.0f;
+    }
+
+    std::array<float, autoGainSignatureSize> signature;
+    size_t n = 0;
+    for (const auto& p : bandParameters)
+    {
+        signature[n++] = bandEnabled (p) ? 1.0f : 0.0f;
+        signature[n++] = static_cast<float> (p.type->getIndex());
+        signature[n++] = p.freq->get();
+        signature[n++] = p.gain->get();
+        signature[n++] = p.q->get();
+        signature[n++] = static_cast<float> (p.slope->getIndex());
+        signature[n++] = static_cast<float> (p.bslope->getIndex());
+        signature[n++] = static_cast<float> (p.stereo->getIndex());
+    }
+    signature[n++] = gainScaleParameter->get();
+    signature[n++] = static_cast<float> (currentSampleRate);
+    signature[n] = monoInput ? 2.0f : 1.0f;
+
+    // Written so that a NaN anywhere counts as a change.
+    const bool same = std::equal (signature.begin(), signature.end(), autoGainSignature.begin(),
+                                  [] (float a, float b) { return a == b; });
+    if (! same)
+    {
+        autoGainSignature = signature;
+        autoGainDb.store (std::clamp (-estimateAutoGain (currentSampleRate, monoInput), -autoGainLimitDb, autoGainLimitDb));
+    }
+    return autoGainDb.load();
+}
+
+float QuirnProcessor::estimateAutoGain (double estimateSampleRate, bool monoInput) const
+{
+    WeightedBand collected[numBands];
+    int count = 0;
+    for (int band = 0; band < numBands; ++band)
+    {
+        const auto& p = bandParameters[(size_t) band];
+        if (! bandEnabled (p))
+            continue;
+        collected[count].design = designBandFromParameters (band, estimateSampleRate, false, 1.0e9);
+        collected[count].placement = p.stereo->getIndex();
+        ++count;
+    }
+    return weightedAverageGainDb (collected, count, estimateSampleRate, monoInput);
+}
+
+} // namespace quirn

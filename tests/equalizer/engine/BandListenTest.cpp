@@ -1,0 +1,87 @@
+#include "BandRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using quirn::testing::amplitudeAt;
+using quirn::testing::BandRig;
+using quirn::testing::sine;
+
+constexpr double fs = 48000.0;
+constexpr int length = 24000;
+
+// Types: 0 Bell, 4 High Cut.
+struct ListenCase
+{
+    const char* name;
+    int type;
+    float gainDb, q;
+    double probe;
+    double expectedDb, tolerance;
+};
+
+class BandListen : public ::testing::TestWithParam<ListenCase> {};
+
+// Band 3 at 2 kHz is listened to while a probe tone plays: the probe's level shows which
+// signal (processed or dry) went through which listen filter.
+TEST_P (BandListen, PlaysTheRegionTheBandWorksOn)
+{
+    const auto& c = GetParam();
+    BandRig rig (fs);
+    rig.set (2, "on", 1.0f);
+    rig.set (2, "type", static_cast<float> (c.type));
+    rig.set (2, "freq", 2000.0f);
+    rig.set (2, "gain", c.gainDb);
+    rig.set (2, "q", c.q);
+    rig.processor->soloBand.store (2);
+
+    auto signal = sine (2, length, c.probe, fs, 0.25f);
+    rig.process (signal);
+    const double db = 20.0 * std::log10 (amplitudeAt (signal[0], c.probe, fs, length / 2, length) / 0.25);
+    EXPECT_NEAR (db, c.expectedDb, c.tolerance) << c.name << ": probe at " << c.probe << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P (Bands, BandListen, ::testing::Values (
+    // The high cut removes the 8 kHz probe; listening plays it back from the dry input.
+    ListenCase { "HighCutPlaysTheHighsItRemoves", 4, 0.0f, 0.7071f, 8000.0, -0.1, 0.15 },
+    ListenCase { "HighCutListenIsAHighPass", 4, 0.0f, 0.7071f, 200.0, -40.0, 1.0 },
+    // A boost is heard in the processed signal through the band's own band-pass.
+    ListenCase { "BoostingBellPlaysTheBoostedCentre", 0, 6.0f, 2.0f, 2000.0, 6.0, 0.05 },
+    ListenCase { "BoostingBellBandPassHasTheBandsQ", 0, 6.0f, 2.0f, 4000.0, -9.6, 0.3 },
+    // A cut is heard from the dry input: the centre at full level.
+    ListenCase { "CuttingBellPlaysWhatItRemoves", 0, -6.0f, 2.0f, 2000.0, 0.0, 0.05 }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
+TEST (BandListen, FadesOutOverFifteenMillisecondsWhenStopped)
+{
+    BandRig rig (fs);
+    rig.set (0, "on", 1.0f);
+    rig.set (0, "freq", 2000.0f);
+    rig.processor->soloBand.store (0);
+    auto signal = sine (2, 4800, 200.0, fs, 0.25f);
+    rig.process (signal);
+    ASSERT_LT (amplitudeAt (signal[0], 200.0, fs, 2400, 4800), 0.05) << "listening at 2 kHz hides a 200 Hz tone";
+
+    rig.processor->soloBand.store (-1);
+    signal = sine (2, 4800, 200.0, fs, 0.25f);
+    rig.process (signal);
+    const int fade = static_cast<int> (0.015 * fs);
+    EXPECT_NEAR (amplitudeAt (signal[0], 200.0, fs, 2400, 4800), 0.25, 0.001)
+        << "after 15 ms the 200 Hz tone is back at full level";
+    EXPECT_LT (std::abs (signal[0][fade / 4]), 0.25f * 0.5f) << "a quarter of the way into the fade, still mostly filtered";
+    EXPECT_EQ (rig.processor->listenedBand, -1) << "a finished fade forgets the band";
+}
+
+TEST (BandListen, AnOffBandIsNotListenedTo)
+{
+    BandRig rig (fs);
+    rig.set (5, "freq", 2000.0f);
+    rig.processor->soloBand.store (5);
+    auto signal = sine (2, 4800, 200.0, fs, 0.25f);
+    rig.process (signal);
+    EXPECT_NEAR (amplitudeAt (signal[0], 200.0, fs, 2400, 4800), 0.25, 1.0e-4) << "band 6 is off: nothing to listen to";
+}
+} // namespace
