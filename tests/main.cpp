@@ -1,8 +1,29 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace
 {
+// Every processor scans the user's preset folder and deleting moves files to the desktop
+// trash: each test process gets a home of its own, so no test reads or writes the user's
+// real folders.
+std::filesystem::path useScratchHome()
+{
+    char pattern[] = "/tmp/quirn-test-home-XXXXXX";
+    const char* home = mkdtemp (pattern);
+    if (home == nullptr)
+        return {};
+
+    const std::filesystem::path root (home);
+    setenv ("HOME", home, 1);
+    setenv ("XDG_DATA_HOME", (root / ".local/share").c_str(), 1);
+    setenv ("XDG_CONFIG_HOME", (root / ".config").c_str(), 1);
+    unsetenv ("XDG_DOCUMENTS_DIR");
+    return root;
+}
+
 // One JUCE GUI initialiser for the whole run: processors, editors and images need it.
 class JuceEnvironment final : public ::testing::Environment
 {
@@ -17,7 +38,14 @@ private:
 
 int main (int argc, char** argv)
 {
+    const auto home = useScratchHome();
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (! home.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all (home, ignored);
+    }
+    return result;
 }
