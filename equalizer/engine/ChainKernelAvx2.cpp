@@ -7,8 +7,12 @@
 // CPUs that report both. Every header comes before the switch and everything defined after
 // it has internal linkage except runChainAvx2, so no AVX2 copy of a shared inline function
 // can replace the baseline one at link time.
+#if defined(__clang__)
+#pragma clang attribute push (__attribute__ ((target ("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 
 #include "equalizer/engine/SkewedSteps.h"
 
@@ -126,4 +130,8 @@ void runChainAvx2 (StageChain& chain, float* frames, int numFrames)
 
 } // namespace quirn
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

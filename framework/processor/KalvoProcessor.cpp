@@ -563,17 +563,27 @@ void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
         const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
         const auto& range = parameter->getNormalisableRange();
         bool found = false;
+        std::vector<juce::ValueTree> duplicates;
         // Stored values are brought into range here: a damaged block must not put NaN or an
         // unrepresentable number into a parameter.
         for (auto child : tree)
         {
             if (! child.hasType (ids::paramType) || child.getProperty (ids::idProperty).toString() != parameter->paramID)
                 continue;
+            if (found)
+            {
+                duplicates.push_back (child);
+                continue;
+            }
             found = true;
             child.setProperty (ids::valueProperty,
                                readClampedFloat (child.getProperty (ids::valueProperty), range.start, range.end, defaultValue),
                                nullptr);
         }
+        // Only the first PARAM of an ID counts, as everywhere else the tree is read; a later
+        // copy would leave the saved state saying something other than the parameter.
+        for (const auto& duplicate : duplicates)
+            tree.removeChild (duplicate, nullptr);
         if (! found)
         {
             juce::ValueTree child (ids::paramType);
