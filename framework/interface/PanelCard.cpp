@@ -25,17 +25,22 @@ float cardChamfer (int width)
     return width >= 120 ? 18.0f : 12.0f;
 }
 
-float cardRenderScale (juce::Graphics& g, juce::Component& component)
+float heldDisplayScale (juce::Graphics& g, juce::Component& component, float lo, float hi)
 {
-    auto scale = juce::jlimit (minimumScale, maximumScale, g.getInternalContext().getPhysicalPixelScaleFactor());
+    auto scale = juce::jlimit (lo, hi, g.getInternalContext().getPhysicalPixelScaleFactor());
     if (auto* shell = component.findParentComponentOfClass<LiveResizeState>())
     {
-        // While the window is dragged the cards keep the scale they had, instead of re-rendering and back.
+        // While the window is dragged the caches keep the scale they had, instead of re-rendering and back.
         if (! (shell->isLiveResizing() && shell->getResizeDisplayScale() > 0.0f))
             shell->setResizeDisplayScale (scale);
-        scale = juce::jlimit (minimumScale, maximumScale, shell->getResizeDisplayScale());
+        scale = juce::jlimit (lo, hi, shell->getResizeDisplayScale());
     }
     return scale;
+}
+
+float cardRenderScale (juce::Graphics& g, juce::Component& component)
+{
+    return heldDisplayScale (g, component, minimumScale, maximumScale);
 }
 
 void drawCard (PanelCardCache& cache, juce::Graphics& g, juce::Component& component, juce::Rectangle<int> area,

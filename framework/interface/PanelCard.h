@@ -36,8 +36,11 @@ struct PanelCardCache
 void drawCard (PanelCardCache& cache, juce::Graphics& g, juce::Component& component, juce::Rectangle<int> area,
                Finish finish, int seedIndex);
 
-/** The scale a card in component renders at: the context's pixel scale clamped to 2..4, held by the shell
-    while it resizes live. */
+/** The context's pixel scale clamped to lo..hi; inside a shell, the shell's stored scale, which is held at
+    its value from before a live resize until the resize ends. */
+float heldDisplayScale (juce::Graphics& g, juce::Component& component, float lo, float hi);
+
+/** The scale a card in component renders at: the held display scale clamped to 2..4. */
 float cardRenderScale (juce::Graphics& g, juce::Component& component);
 
 /** The chamfer of a card of the given width. */

@@ -1,3 +1,4 @@
+#include "LiveResizeShell.h"
 #include "RenderSupport.h"
 
 #include "framework/interface/CardRenderer.h"
@@ -10,17 +11,7 @@ namespace kalvo::vesk
 {
 namespace
 {
-// Stands in for the editor shell, which keeps the live-resize state.
-class Shell final : public juce::Component, public LiveResizeState
-{
-public:
-    bool isLiveResizing() const override { return resizing; }
-    float getResizeDisplayScale() const override { return displayScale; }
-    void setResizeDisplayScale (float scale) override { displayScale = scale; }
-
-    bool resizing = false;
-    float displayScale = 0.0f;
-};
+using Shell = kalvo::test::LiveResizeShell;
 
 class PanelCardTest : public ::testing::Test
 {

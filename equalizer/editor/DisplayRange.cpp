@@ -1,0 +1,6 @@
+#include "equalizer/editor/DisplayRange.h"
+
+namespace quirn
+{
+const juce::Identifier displayRangeProperty { "eqDisplayRange" };
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace quirn
+{
+/** The state property "eqDisplayRange" holding the response display's range. */
+extern const juce::Identifier displayRangeProperty;
+}
