@@ -36,9 +36,9 @@ KalvoProcessor::KalvoProcessor (juce::AudioProcessorValueTreeState::ParameterLay
       undoManager (30000, 30),
       parameters (*this, nullptr, ids::stateType, addBypassParameter (std::move (productParameters))),
       allowMonoToStereo (options.monoInputToStereo),
+      presetManager (parameters, productName, std::move (factoryPresets)),
       abCompare (parameters)
 {
-    juce::ignoreUnused (productName, factoryPresets);
     bypassParameter = dynamic_cast<juce::AudioParameterBool*> (parameters.getParameter (ids::bypassId));
     addListener (this);
 }

@@ -6,6 +6,7 @@
 #include "LevelMatch.h"
 #include "LevelMeterSource.h"
 #include "framework/presets/FactoryPreset.h"
+#include "framework/presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -156,6 +157,8 @@ protected:
     const bool allowMonoToStereo;
 
 public:
+    /** Factory and user presets, favourites, default and Init. */
+    PresetManager presetManager;
     /** The A/B slots. */
     ABCompare abCompare;
     /** Block statistics of the output. */

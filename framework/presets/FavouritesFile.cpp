@@ -1,0 +1,29 @@
+#include "framework/presets/FavouritesFile.h"
+
+#include "framework/presets/BoundedTextFile.h"
+
+namespace kalvo
+{
+namespace
+{
+// Far above any real list (a key is a preset name and two characters).
+constexpr juce::int64 maximumFavouritesBytes = 1 << 20;
+} // namespace
+
+juce::StringArray readFavourites (const juce::File& file)
+{
+    const auto text = readBoundedTextFile (file, maximumFavouritesBytes);
+    if (! text)
+        return {};
+    auto keys = juce::StringArray::fromLines (*text);
+    keys.removeEmptyStrings (true);
+    keys.removeDuplicates (false);
+    return keys;
+}
+
+bool writeFavourites (const juce::File& file, const juce::StringArray& keys)
+{
+    return file.replaceWithText (keys.joinIntoString ("\n") + "\n", false, false, "\r\n");
+}
+
+} // namespace kalvo
