@@ -1,5 +1,6 @@
 #include "QuirnProcessor.h"
 
+#include "FactoryPresets.h"
 #include "ParameterLayout.h"
 
 namespace quirn
@@ -16,7 +17,7 @@ Parameter* findParameter (juce::AudioProcessorValueTreeState& state, const juce:
 }
 
 QuirnProcessor::QuirnProcessor()
-    : KalvoProcessor (createLayout(), "Quirn", {})
+    : KalvoProcessor (createLayout(), "Quirn", makeFactoryPresets())
 {
     for (auto& gain : dynamicGainDb)
         gain.store (0.0f);
