@@ -7,8 +7,12 @@
 // CPUs that report both. Every header comes before the switch and everything defined after
 // it has internal linkage except runChainAvx512, so no AVX-512 copy of a shared inline
 // function can replace the baseline one at link time.
+#if defined(__clang__)
+#pragma clang attribute push (__attribute__ ((target ("avx512f,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,fma")
+#endif
 // GCC 12's AVX-512 intrinsics start from deliberately undefined registers, which its
 // uninitialised-use analysis reports once they are inlined here.
 #pragma GCC diagnostic push
@@ -136,4 +140,8 @@ void runChainAvx512 (StageChain& chain, float* frames, int numFrames)
 } // namespace quirn
 
 #pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
