@@ -1,6 +1,7 @@
 #include "equalizer/engine/QuirnProcessor.h"
 
 #include "equalizer/engine/BandDesign.h"
+#include "equalizer/engine/BandDetector.h"
 #include "equalizer/engine/BandDynamics.h"
 #include "equalizer/engine/ChainKernels.h"
 
@@ -38,7 +39,7 @@ bool isRunaway (const float* samples, int count)
     return runaway;
 }
 
-bool hasDynamics (int type, float rangeDb) { return type >= 0 && type <= 2 && std::abs (rangeDb) > 0.001f; }
+bool hasDynamics (int type, float rangeDb) { return typeHasDynamics (type) && std::abs (rangeDb) > 0.001f; }
 } // namespace
 
 QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band) const
