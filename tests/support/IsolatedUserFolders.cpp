@@ -1,4 +1,5 @@
 #include "framework/presets/UserFolders.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,19 @@ class IsolatedUserFolders final : public ::testing::Environment
 public:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kalvo-user", "");
-        root.createDirectory();
+        root = std::make_unique<TemporaryFolder>();
         isolation = std::make_unique<kalvo::UserFolders::ScopedOverride> (
-            kalvo::UserFolders { root.getChildFile ("Documents"), root.getChildFile ("share") });
+            kalvo::UserFolders { root->get().getChildFile ("Documents"), root->get().getChildFile ("share") });
     }
 
     void TearDown() override
     {
         isolation.reset();
-        root.deleteRecursively (false);
+        root.reset();
     }
 
 private:
-    juce::File root;
+    std::unique_ptr<TemporaryFolder> root;
     std::unique_ptr<kalvo::UserFolders::ScopedOverride> isolation;
 };
 

@@ -1,6 +1,6 @@
 #include "framework/presets/PresetFile.h"
 
-#include "tests/framework/presets/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "tests/framework/presets/CaseName.h"
 

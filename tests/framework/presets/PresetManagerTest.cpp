@@ -2,7 +2,7 @@
 
 #include "framework/processor/KalvoProcessor.h"
 #include "tests/framework/presets/CaseName.h"
-#include "tests/framework/presets/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "framework/presets/Trash.h"
 
-#include "tests/framework/presets/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdlib>
+
 // A fresh folder under the system's temporary folder, deleted with everything in it.
+// mkdtemp makes the name unique across the test processes that ctest runs side by side.
 class TemporaryFolder
 {
 public:
-    TemporaryFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kalvo-test", ""))
-    {
-        folder.createDirectory();
-    }
+    TemporaryFolder() : folder (makeUniqueFolder()) {}
 
     ~TemporaryFolder()
     {
@@ -25,6 +24,15 @@ public:
     const juce::File& get() const noexcept { return folder; }
 
 private:
+    static juce::File makeUniqueFolder()
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("kalvo-test-XXXXXX").getFullPathName().toStdString();
+        if (mkdtemp (pattern.data()) == nullptr)
+            return {};
+        return juce::File (juce::String (pattern));
+    }
+
     // Tests make folders read-only; deleting needs them writable again.
     static void makeWritable (const juce::File& directory)
     {
