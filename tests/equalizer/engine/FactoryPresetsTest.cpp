@@ -41,4 +41,23 @@ TEST (FactoryPresets, TelephoneLoadsItsBandPassAndOutput)
     EXPECT_FLOAT_EQ (realValue (processor, "b2_on"), 0.0f);
     EXPECT_FLOAT_EQ (realValue (processor, "output"), 0.0f);
 }
+
+TEST (FactoryPresets, DynamicLowEndLoadsItsDynamicShelfAndLowCut)
+{
+    quirn::QuirnProcessor processor;
+    auto& manager = processor.presetManager;
+    manager.loadPreset (9);
+    ASSERT_EQ (manager.getCurrentPresetName(), "Dynamic Low End");
+    EXPECT_FLOAT_EQ (realValue (processor, "b1_on"), 1.0f);
+    EXPECT_FLOAT_EQ (realValue (processor, "b1_type"), 1.0f) << "band 1 is a Low Shelf";
+    EXPECT_NEAR (realValue (processor, "b1_freq"), 120.0f, 0.01f);
+    EXPECT_FLOAT_EQ (realValue (processor, "b1_gain"), 0.0f);
+    EXPECT_FLOAT_EQ (realValue (processor, "b1_dyn"), -8.0f);
+    EXPECT_FLOAT_EQ (realValue (processor, "b1_thr"), -24.0f);
+    EXPECT_FLOAT_EQ (realValue (processor, "b2_on"), 1.0f);
+    EXPECT_FLOAT_EQ (realValue (processor, "b2_type"), 3.0f) << "band 2 is a Low Cut";
+    EXPECT_NEAR (realValue (processor, "b2_freq"), 28.0f, 0.01f);
+    EXPECT_FLOAT_EQ (realValue (processor, "b2_slope"), 3.0f) << "24 dB/oct";
+    EXPECT_FLOAT_EQ (realValue (processor, "b3_on"), 0.0f);
+}
 } // namespace
