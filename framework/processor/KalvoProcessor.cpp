@@ -550,6 +550,7 @@ void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
         return;
     auto tree = juce::ValueTree::fromXml (*xml);
+    keepFirstOfEachProperty (tree);
 
     const auto version = readClampedInt (tree.getProperty (ids::stateVersionProperty), 0, ids::currentStateVersion, 0);
     for (auto from = version; from < ids::currentStateVersion; ++from)

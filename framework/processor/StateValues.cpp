@@ -1,6 +1,7 @@
 #include "StateValues.h"
 
 #include <cmath>
+#include <vector>
 
 namespace kalvo
 {
@@ -27,5 +28,32 @@ int readClampedInt (const juce::var& stored, int lo, int hi, int fallback) noexc
 float readClampedFloat (const juce::var& stored, float lo, float hi, float fallback) noexcept
 {
     return readClamped (stored, lo, hi, fallback);
+}
+
+void keepFirstOfEachProperty (juce::ValueTree tree)
+{
+    // A stack, not recursion: hostile blocks nest deeply.
+    std::vector<juce::ValueTree> pending { tree };
+    while (! pending.empty())
+    {
+        auto node = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < node.getNumProperties(); ++i)
+        {
+            const auto name = node.getPropertyName (i);
+            const auto first = node.getProperty (name);
+            bool repeated = false;
+            for (int j = i + 1; j < node.getNumProperties() && ! repeated; ++j)
+                repeated = node.getPropertyName (j) == name;
+            if (! repeated)
+                continue;
+            while (node.hasProperty (name))
+                node.removeProperty (name, nullptr);
+            node.setProperty (name, first, nullptr);
+            i = -1; // the order changed: look again from the start
+        }
+        for (auto child : node)
+            pending.push_back (child);
+    }
 }
 }

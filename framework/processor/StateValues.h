@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 namespace kalvo
 {
@@ -9,4 +9,9 @@ int readClampedInt (const juce::var& stored, int lo, int hi, int fallback) noexc
 
 /** A stored number clamped to lo..hi; fallback when it is absent, not a number or not finite. */
 float readClampedFloat (const juce::var& stored, float lo, float hi, float fallback) noexcept;
+
+/** Keeps only the first of each property name on every node of tree. XML with a repeated
+    attribute gives a node two properties of one name; reads see the first, writes change
+    the first, and a saved copy would still carry the other. */
+void keepFirstOfEachProperty (juce::ValueTree tree);
 }

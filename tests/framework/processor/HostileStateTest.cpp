@@ -116,6 +116,9 @@ const HostileBlock hostileBlocks[] = {
               xml->setAttribute (property, "nan");
           abCompareOf (*xml).setAttribute ("active", "nan");
           return toBlock (*xml); } },
+    { "repeatedAttributes", [] {
+          const auto text = editedState()->toString().replaceFirstOccurrenceOf (" value=\"", " value=\"lp13\" value=\"");
+          return toBlock (*juce::parseXML (text)); } },
     { "duplicateIds", [] {
           auto xml = editedState();
           for (auto* value : { "10", "-10", "nan" })
