@@ -1,7 +1,7 @@
 #include "framework/presets/PresetFile.h"
 
 #include "framework/presets/BoundedTextFile.h"
-#include "framework/presets/ShallowXml.h"
+#include "framework/processor/ShallowXml.h"
 #include "framework/processor/StateIdentifiers.h"
 
 #include <cmath>

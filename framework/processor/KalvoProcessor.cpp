@@ -1,6 +1,7 @@
 #include "KalvoProcessor.h"
 
 #include "SanitiseBuffer.h"
+#include "StateBlock.h"
 #include "StateIdentifiers.h"
 #include "StateValues.h"
 
@@ -19,7 +20,8 @@ constexpr juce::uint32 gapMilliseconds = 250;
 constexpr juce::uint32 quickResetMilliseconds = 100;
 constexpr int providedDryFadeSamples = 256;
 constexpr int sampleClockLimit = 1 << 30;
-
+// A saved state nests four deep (state, A/B, slot, parameter); deeper blocks are not ours.
+constexpr int maximumStateDepth = 16;
 
 bool onMessageThread() noexcept
 {
@@ -546,7 +548,7 @@ void KalvoProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readStateBlock (data, sizeInBytes, maximumStateDepth);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
         return;
     auto tree = juce::ValueTree::fromXml (*xml);

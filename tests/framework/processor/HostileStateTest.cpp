@@ -85,6 +85,17 @@ juce::MemoryBlock mutatedBytes (int seed, int flips)
     return block;
 }
 
+// A block in the host layout whose text is raw bytes, as a host could hand back.
+template <size_t size>
+juce::MemoryBlock rawTextBlock (const char (&text)[size])
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) size - 1);
+    out.write (text, size - 1);
+    return out.getMemoryBlock();
+}
+
 struct HostileBlock
 {
     const char* name;
@@ -161,6 +172,9 @@ const HostileBlock hostileBlocks[] = {
           auto block = toBlock (*editedState());
           static_cast<juce::uint32*> (block.getData())[1] = 0x7fffffff;
           return block; } },
+    // JUCE's parser steps past the end of a multi-byte character cut off by the text's end.
+    { "truncatedMultiByteCharacter", [] { return rawTextBlock ("<KALVO_STATE><PARAM/></\xF0"); } },
+    { "invalidUtf8", [] { return rawTextBlock ("<KALVO_STATE presetName=\"\xC3\"><PARAM id=\"p1\" value=\"\xE2\x82\"/></KALVO_STATE>"); } },
     { "mutatedBytes", [] { return mutatedBytes (7, 40); } },
 };
 

@@ -1,4 +1,4 @@
-#include "framework/presets/ShallowXml.h"
+#include "framework/processor/ShallowXml.h"
 
 #include "tests/framework/presets/CaseName.h"
 

@@ -1,4 +1,4 @@
-#include "framework/presets/ShallowXml.h"
+#include "framework/processor/ShallowXml.h"
 
 #include <algorithm>
 #include <string_view>
