@@ -43,14 +43,15 @@ void designBandDetector (Svf& detector, int type, float frequency, float q)
 }
 
 void runBandDetector (Svf& detector, float& envelope, float attackCoefficient, float releaseCoefficient,
-                      int placement, const float* left, const float* right, int numSamples, bool stereoInput)
+                      int placement, const float* left, const float* right, int numSamples, bool stereoInput,
+                      int stride)
 {
     float e = envelope;
     const auto follow = [&] (int channel, auto input)
     {
         e = followChannel (detector, channel, e, attackCoefficient, releaseCoefficient, numSamples, input);
     };
-    const auto leftInput = [left] (int j) { return left[j]; };
+    const auto leftInput = [left, stride] (int j) { return left[j * stride]; };
 
     if (! stereoInput || right == nullptr)
         follow (0, leftInput);
@@ -58,19 +59,19 @@ void runBandDetector (Svf& detector, float& envelope, float attackCoefficient, f
     {
         for (int j = 0; j < numSamples; ++j)
         {
-            const float level = std::max (std::abs (stepSvf (detector, 0, left[j])),
-                                          std::abs (stepSvf (detector, 1, right[j])));
+            const float level = std::max (std::abs (stepSvf (detector, 0, left[j * stride])),
+                                          std::abs (stepSvf (detector, 1, right[j * stride])));
             e = followPeak (e, level, attackCoefficient, releaseCoefficient);
         }
     }
     else if (placement == leftPlacement)
         follow (0, leftInput);
     else if (placement == rightPlacement)
-        follow (1, [right] (int j) { return right[j]; });
+        follow (1, [right, stride] (int j) { return right[j * stride]; });
     else if (placement == midPlacement)
-        follow (0, [left, right] (int j) { return (left[j] + right[j]) * 0.5f; });
+        follow (0, [left, right, stride] (int j) { return (left[j * stride] + right[j * stride]) * 0.5f; });
     else
-        follow (0, [left, right] (int j) { return (left[j] - right[j]) * 0.5f; });
+        follow (0, [left, right, stride] (int j) { return (left[j * stride] - right[j * stride]) * 0.5f; });
 
     envelope = settleEnvelope (e);
 }

@@ -25,32 +25,69 @@ namespace
 // keeps its states in registers.
 constexpr int chunkPairs = 4;
 
+struct Coefficients
+{
+    __m256d b0, b1, b2, a1, a2;
+};
+
+// The coefficients of stages k and k + 1.
+inline Coefficients steadyCoefficients (const StageChain& c, int k)
+{
+    return { _mm256_load_pd (c.b0[k]), _mm256_load_pd (c.b1[k]), _mm256_load_pd (c.b2[k]), _mm256_load_pd (c.a1[k]),
+             _mm256_load_pd (c.a2[k]) };
+}
+
+// The coefficients of stages k and k + 1 at ramp positions r, each as c + delta r (fused).
+inline Coefficients glidingCoefficients (const StageChain& c, int k, __m256d r)
+{
+    const auto at = [r] (const double* from, const double* delta)
+    { return _mm256_fmadd_pd (_mm256_load_pd (delta), r, _mm256_load_pd (from)); };
+    return { at (c.b0[k], c.db0[k]), at (c.b1[k], c.db1[k]), at (c.b2[k], c.db2[k]), at (c.a1[k], c.da1[k]),
+             at (c.a2[k], c.da2[k]) };
+}
+
 // One sample of stages k and k + 1 (lanes: k left, k right, k+1 left, k+1 right): runStage's
 // formula with fused multiply-adds; the result is rounded to single precision.
-inline __m256d stepPair (const StageChain& c, int k, __m256d x, __m256d& s1, __m256d& s2)
+inline __m128 stepPair (const Coefficients& c, __m256d x, __m256d& s1, __m256d& s2)
 {
-    const __m256d y = _mm256_fmadd_pd (_mm256_load_pd (c.b0[k]), x, s1);
-    s1 = _mm256_fnmadd_pd (_mm256_load_pd (c.a1[k]), y, _mm256_fmadd_pd (_mm256_load_pd (c.b1[k]), x, s2));
-    s2 = _mm256_fnmadd_pd (_mm256_load_pd (c.a2[k]), y, _mm256_mul_pd (_mm256_load_pd (c.b2[k]), x));
-    return _mm256_cvtps_pd (_mm256_cvtpd_ps (y));
+    const __m256d y = _mm256_fmadd_pd (c.b0, x, s1);
+    s1 = _mm256_fnmadd_pd (c.a1, y, _mm256_fmadd_pd (c.b1, x, s2));
+    s2 = _mm256_fnmadd_pd (c.a2, y, _mm256_mul_pd (c.b2, x));
+    return _mm256_cvtpd_ps (y);
+}
+
+// x + (y - x) e in the mixed lanes of stages k and k + 1, with e the smoothstep of each
+// stage's enable fade at its r; y elsewhere. Single precision without fusing, so that the
+// fade rounds exactly as the band's own.
+inline __m128 mixWithInput (const StageChain& c, int k, __m256d x, __m128 y, __m256d r)
+{
+    const __m128 input = _mm256_cvtpd_ps (x);
+    const __m128 v = _mm_add_ps (_mm_loadu_ps (c.wetStart[k]), _mm_mul_ps (_mm_loadu_ps (c.wetChange[k]), _mm256_cvtpd_ps (r)));
+    const __m128 e = _mm_mul_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (3.0f), _mm_mul_ps (_mm_set1_ps (2.0f), v)), v), v);
+    const __m128 mixed = _mm_add_ps (input, _mm_mul_ps (_mm_sub_ps (y, input), e));
+    return _mm_blendv_ps (y, mixed, _mm_castsi128_ps (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (c.mixLanes[k]))));
 }
 
 // Runs stages first..first+2P-1 over the frames, skewed by one frame per stage: at step t
 // stage k works on frame t - k. Pair p's input is the upper stage of pair p - 1 and its own
 // lower stage from the step before. In the first and last steps a stage without a frame
-// keeps its states.
-template <int P>
+// keeps its states. A moving chunk also glides, mixes and taps, each stage at the ramp
+// position of its own frame.
+template <int P, bool Moving>
 void runChunk (StageChain& chain, int first, float* frames, int n)
 {
     constexpr int stages = 2 * P;
-    __m256d s1[P], s2[P], y[P];
+    __m256d s1[P], s2[P], y[P], skew[P];
+    const double scale = chain.rampScale;
     for (int p = 0; p < P; ++p)
     {
         s1[p] = _mm256_load_pd (chain.state1[first + 2 * p]);
         s2[p] = _mm256_load_pd (chain.state2[first + 2 * p]);
         y[p] = _mm256_setzero_pd();
+        skew[p] = _mm256_set_pd ((2 * p + 1) * scale, (2 * p + 1) * scale, 2 * p * scale, 2 * p * scale);
     }
     __m128d input = _mm_setzero_pd();
+    __m256d r0 = _mm256_set1_pd (chain.rampOrigin * scale);
 
     const auto inputOf = [&] (int p)
     {
@@ -58,13 +95,37 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
                       : _mm256_permute2f128_pd (y[p], y[p - 1], 0x03);
     };
 
+    // Pair p one step on; lowerLive and upperLive say which of its stages have a frame.
+    const auto stepOf = [&] (int t, int p, bool lowerLive, bool upperLive)
+    {
+        const __m256d x = inputOf (p);
+        const int k = first + 2 * p;
+        __m128 out;
+        if constexpr (Moving)
+        {
+            const __m256d r = _mm256_sub_pd (r0, skew[p]);
+            out = mixWithInput (chain, k, x, stepPair (glidingCoefficients (chain, k, r), x, s1[p], s2[p]), r);
+            if (lowerLive && chain.taps[k] != nullptr)
+                skewed::storeFrame (chain.taps[k], t - 2 * p, _mm256_castpd256_pd128 (x));
+            if (upperLive && chain.taps[k + 1] != nullptr)
+                skewed::storeFrame (chain.taps[k + 1], t - 2 * p - 1, _mm256_extractf128_pd (x, 1));
+        }
+        else
+        {
+            out = stepPair (steadyCoefficients (chain, k), x, s1[p], s2[p]);
+        }
+        y[p] = _mm256_cvtps_pd (out);
+    };
+
     const auto steadyStep = [&] (int t)
     {
         input = skewed::loadFrame (frames, t);
 #pragma GCC unroll 4
         for (int p = P - 1; p >= 0; --p)
-            y[p] = stepPair (chain, first + 2 * p, inputOf (p), s1[p], s2[p]);
+            stepOf (t, p, true, true);
         skewed::storeFrame (frames, t - (stages - 1), _mm256_extractf128_pd (y[P - 1], 1));
+        if constexpr (Moving)
+            r0 = _mm256_add_pd (r0, _mm256_set1_pd (scale));
     };
 
     const auto edgeStep = [&] (int t)
@@ -79,7 +140,7 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
             if (! lowerLive && ! upperLive)
                 continue;
             const __m256d keep1 = s1[p], keep2 = s2[p];
-            y[p] = stepPair (chain, first + 2 * p, inputOf (p), s1[p], s2[p]);
+            stepOf (t, p, lowerLive, upperLive);
             if (! (lowerLive && upperLive))
             {
                 const __m256d live = lowerLive ? _mm256_castsi256_pd (_mm256_set_epi64x (0, 0, -1, -1))
@@ -91,6 +152,8 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         const int out = t - (stages - 1);
         if (out >= 0 && out < n)
             skewed::storeFrame (frames, out, _mm256_extractf128_pd (y[P - 1], 1));
+        if constexpr (Moving)
+            r0 = _mm256_add_pd (r0, _mm256_set1_pd (scale));
     };
 
     skewed::runSkewedSteps (n, stages, edgeStep, steadyStep);
@@ -100,6 +163,15 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         _mm256_store_pd (chain.state1[first + 2 * p], s1[p]);
         _mm256_store_pd (chain.state2[first + 2 * p], s2[p]);
     }
+}
+
+template <int P>
+void runChunkOf (StageChain& chain, int first, float* frames, int n)
+{
+    if (skewed::anyMoving (chain, first, 2 * P))
+        runChunk<P, true> (chain, first, frames, n);
+    else
+        runChunk<P, false> (chain, first, frames, n);
 }
 } // namespace
 
@@ -120,10 +192,10 @@ void runChainAvx2 (StageChain& chain, float* frames, int numFrames)
         const int first = 2 * pair;
         switch (std::min (chunkPairs, pairs - pair))
         {
-            case 1: runChunk<1> (chain, first, frames, numFrames); break;
-            case 2: runChunk<2> (chain, first, frames, numFrames); break;
-            case 3: runChunk<3> (chain, first, frames, numFrames); break;
-            default: runChunk<4> (chain, first, frames, numFrames); break;
+            case 1: runChunkOf<1> (chain, first, frames, numFrames); break;
+            case 2: runChunkOf<2> (chain, first, frames, numFrames); break;
+            case 3: runChunkOf<3> (chain, first, frames, numFrames); break;
+            default: runChunkOf<4> (chain, first, frames, numFrames); break;
         }
     }
 }

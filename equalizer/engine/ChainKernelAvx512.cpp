@@ -32,33 +32,90 @@ constexpr int chunkQuads = 4;
 // The stereo pair of the highest stage of a quad.
 inline __m128d topStage (__m512d y) { return _mm256_extractf128_pd (_mm512_extractf64x4_pd (y, 1), 1); }
 
+struct Coefficients
+{
+    __m512d b0, b1, b2, a1, a2;
+};
+
+// The coefficients of stages k to k + 3.
+inline Coefficients steadyCoefficients (const StageChain& c, int k)
+{
+    return { _mm512_load_pd (c.b0[k]), _mm512_load_pd (c.b1[k]), _mm512_load_pd (c.b2[k]), _mm512_load_pd (c.a1[k]),
+             _mm512_load_pd (c.a2[k]) };
+}
+
+// The coefficients of stages k to k + 3 at ramp positions r, each as c + delta r (fused,
+// as on the AVX2 path).
+inline Coefficients glidingCoefficients (const StageChain& c, int k, __m512d r)
+{
+    const auto at = [r] (const double* from, const double* delta)
+    { return _mm512_fmadd_pd (_mm512_load_pd (delta), r, _mm512_load_pd (from)); };
+    return { at (c.b0[k], c.db0[k]), at (c.b1[k], c.db1[k]), at (c.b2[k], c.db2[k]), at (c.a1[k], c.da1[k]),
+             at (c.a2[k], c.da2[k]) };
+}
+
 // One sample of stages k to k + 3 (a channel pair per stage, lowest stage first): runStage's
 // formula with fused multiply-adds, the same arithmetic as the AVX2 path; the result is
 // rounded to single precision.
-inline __m512d stepQuad (const StageChain& c, int k, __m512d x, __m512d& s1, __m512d& s2)
+inline __m256 stepQuad (const Coefficients& c, __m512d x, __m512d& s1, __m512d& s2)
 {
-    const __m512d y = _mm512_fmadd_pd (_mm512_load_pd (c.b0[k]), x, s1);
-    s1 = _mm512_fnmadd_pd (_mm512_load_pd (c.a1[k]), y, _mm512_fmadd_pd (_mm512_load_pd (c.b1[k]), x, s2));
-    s2 = _mm512_fnmadd_pd (_mm512_load_pd (c.a2[k]), y, _mm512_mul_pd (_mm512_load_pd (c.b2[k]), x));
-    return _mm512_cvtps_pd (_mm512_cvtpd_ps (y));
+    const __m512d y = _mm512_fmadd_pd (c.b0, x, s1);
+    s1 = _mm512_fnmadd_pd (c.a1, y, _mm512_fmadd_pd (c.b1, x, s2));
+    s2 = _mm512_fnmadd_pd (c.a2, y, _mm512_mul_pd (c.b2, x));
+    return _mm512_cvtpd_ps (y);
+}
+
+// x + (y - x) e in the mixed lanes of stages k to k + 3, with e the smoothstep of each
+// stage's enable fade at its r; y elsewhere. Not fused, as on the AVX2 path.
+inline __m256 mixWithInput (const StageChain& c, int k, __m512d x, __m256 y, __m512d r)
+{
+    const __m256 input = _mm512_cvtpd_ps (x);
+    const __m256 v = _mm256_add_ps (_mm256_loadu_ps (c.wetStart[k]), _mm256_mul_ps (_mm256_loadu_ps (c.wetChange[k]), _mm512_cvtpd_ps (r)));
+    const __m256 e = _mm256_mul_ps (_mm256_mul_ps (_mm256_sub_ps (_mm256_set1_ps (3.0f), _mm256_mul_ps (_mm256_set1_ps (2.0f), v)), v), v);
+    const __m256 mixed = _mm256_add_ps (input, _mm256_mul_ps (_mm256_sub_ps (y, input), e));
+    const __m256 lanes = _mm256_castsi256_ps (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (c.mixLanes[k])));
+    return _mm256_blendv_ps (y, mixed, lanes);
+}
+
+// Copies the inputs x of stages k to k + 3 to their taps, the stage of lane l at frame
+// t - l, for the lanes whose frame lies in 0..n-1.
+inline void storeTaps (const StageChain& c, int k, __m512d x, int t, int n)
+{
+    alignas (64) double lanes[8];
+    _mm512_store_pd (lanes, x);
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        const int frame = t - lane;
+        if (c.taps[k + lane] != nullptr && frame >= 0 && frame < n)
+            skewed::storeFrame (c.taps[k + lane], frame, _mm_load_pd (lanes + 2 * lane));
+    }
 }
 
 // Runs stages first..first+4Q-1 over the frames, skewed by one frame per stage: at step t
 // stage k works on frame t - k. Quad q's input is the top stage of quad q - 1 and its own
 // three lower stages from the step before. In the first and last steps a stage without a
-// frame keeps its states.
-template <int Q>
+// frame keeps its states. A moving chunk also glides, mixes and taps, each stage at the
+// ramp position of its own frame.
+template <int Q, bool Moving>
 void runChunk (StageChain& chain, int first, float* frames, int n)
 {
     constexpr int stages = 4 * Q;
     __m512d s1[Q], s2[Q], y[Q];
+    bool tapped[Q];
+    const double scale = chain.rampScale;
     for (int q = 0; q < Q; ++q)
     {
         s1[q] = _mm512_load_pd (chain.state1[first + 4 * q]);
         s2[q] = _mm512_load_pd (chain.state2[first + 4 * q]);
         y[q] = _mm512_setzero_pd();
+        tapped[q] = false;
+        for (int lane = 0; lane < 4; ++lane)
+            tapped[q] |= chain.taps[first + 4 * q + lane] != nullptr;
     }
     __m128d input = _mm_setzero_pd();
+    // r of each lane's stage at step 0; quad q's lie 4q frames further back.
+    __m512d r0 = _mm512_sub_pd (_mm512_set1_pd (chain.rampOrigin * scale),
+                                _mm512_mul_pd (_mm512_set_pd (3, 3, 2, 2, 1, 1, 0, 0), _mm512_set1_pd (scale)));
 
     // Lanes move up one stage; the lowest takes the stage below the quad (or the input).
     const auto inputOf = [&] (int q)
@@ -70,13 +127,34 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         return _mm512_castsi512_pd (_mm512_mask_alignr_epi64 (own, 0xff, own, _mm512_castpd_si512 (below), 6));
     };
 
+    const auto stepOf = [&] (int t, int q)
+    {
+        const __m512d x = inputOf (q);
+        const int k = first + 4 * q;
+        __m256 out;
+        if constexpr (Moving)
+        {
+            const __m512d r = _mm512_sub_pd (r0, _mm512_set1_pd (4 * q * scale));
+            out = mixWithInput (chain, k, x, stepQuad (glidingCoefficients (chain, k, r), x, s1[q], s2[q]), r);
+            if (tapped[q])
+                storeTaps (chain, k, x, t - 4 * q, n);
+        }
+        else
+        {
+            out = stepQuad (steadyCoefficients (chain, k), x, s1[q], s2[q]);
+        }
+        y[q] = _mm512_cvtps_pd (out);
+    };
+
     const auto steadyStep = [&] (int t)
     {
         input = skewed::loadFrame (frames, t);
 #pragma GCC unroll 4
         for (int q = Q - 1; q >= 0; --q)
-            y[q] = stepQuad (chain, first + 4 * q, inputOf (q), s1[q], s2[q]);
+            stepOf (t, q);
         skewed::storeFrame (frames, t - (stages - 1), topStage (y[Q - 1]));
+        if constexpr (Moving)
+            r0 = _mm512_add_pd (r0, _mm512_set1_pd (scale));
     };
 
     const auto edgeStep = [&] (int t)
@@ -95,13 +173,15 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
             if (live == 0)
                 continue;
             const __m512d keep1 = s1[q], keep2 = s2[q];
-            y[q] = stepQuad (chain, first + 4 * q, inputOf (q), s1[q], s2[q]);
+            stepOf (t, q);
             s1[q] = _mm512_mask_blend_pd (live, keep1, s1[q]);
             s2[q] = _mm512_mask_blend_pd (live, keep2, s2[q]);
         }
         const int out = t - (stages - 1);
         if (out >= 0 && out < n)
             skewed::storeFrame (frames, out, topStage (y[Q - 1]));
+        if constexpr (Moving)
+            r0 = _mm512_add_pd (r0, _mm512_set1_pd (scale));
     };
 
     skewed::runSkewedSteps (n, stages, edgeStep, steadyStep);
@@ -111,6 +191,15 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         _mm512_store_pd (chain.state1[first + 4 * q], s1[q]);
         _mm512_store_pd (chain.state2[first + 4 * q], s2[q]);
     }
+}
+
+template <int Q>
+void runChunkOf (StageChain& chain, int first, float* frames, int n)
+{
+    if (skewed::anyMoving (chain, first, 4 * Q))
+        runChunk<Q, true> (chain, first, frames, n);
+    else
+        runChunk<Q, false> (chain, first, frames, n);
 }
 } // namespace
 
@@ -129,10 +218,10 @@ void runChainAvx512 (StageChain& chain, float* frames, int numFrames)
         const int first = 4 * quad;
         switch (std::min (chunkQuads, quads - quad))
         {
-            case 1: runChunk<1> (chain, first, frames, numFrames); break;
-            case 2: runChunk<2> (chain, first, frames, numFrames); break;
-            case 3: runChunk<3> (chain, first, frames, numFrames); break;
-            default: runChunk<4> (chain, first, frames, numFrames); break;
+            case 1: runChunkOf<1> (chain, first, frames, numFrames); break;
+            case 2: runChunkOf<2> (chain, first, frames, numFrames); break;
+            case 3: runChunkOf<3> (chain, first, frames, numFrames); break;
+            default: runChunkOf<4> (chain, first, frames, numFrames); break;
         }
     }
 }

@@ -13,20 +13,55 @@ namespace
 // A chunk of up to this many consecutive stages keeps its states in registers.
 constexpr int chunkStages = 4;
 
-// One sample of both channels through stage k, in the order of runStage; the result is
-// rounded to single precision as the next stage takes it.
-inline __m128d stepStage (const StageChain& c, int k, __m128d x, __m128d& s1, __m128d& s2)
+struct Coefficients
 {
-    const __m128d y = _mm_add_pd (_mm_mul_pd (_mm_load_pd (c.b0[k]), x), s1);
-    s1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (_mm_load_pd (c.b1[k]), x), _mm_mul_pd (_mm_load_pd (c.a1[k]), y)), s2);
-    s2 = _mm_sub_pd (_mm_mul_pd (_mm_load_pd (c.b2[k]), x), _mm_mul_pd (_mm_load_pd (c.a2[k]), y));
-    return _mm_cvtps_pd (_mm_cvtpd_ps (y));
+    __m128d b0, b1, b2, a1, a2;
+};
+
+// Stage k's coefficients for both channels.
+inline Coefficients steadyCoefficients (const StageChain& c, int k)
+{
+    return { _mm_load_pd (c.b0[k]), _mm_load_pd (c.b1[k]), _mm_load_pd (c.b2[k]), _mm_load_pd (c.a1[k]),
+             _mm_load_pd (c.a2[k]) };
+}
+
+// Stage k's coefficients at ramp position r, each as c + delta r.
+inline Coefficients glidingCoefficients (const StageChain& c, int k, __m128d r)
+{
+    const auto at = [r] (const double* from, const double* delta)
+    { return _mm_add_pd (_mm_load_pd (from), _mm_mul_pd (_mm_load_pd (delta), r)); };
+    return { at (c.b0[k], c.db0[k]), at (c.b1[k], c.db1[k]), at (c.b2[k], c.db2[k]), at (c.a1[k], c.da1[k]),
+             at (c.a2[k], c.da2[k]) };
+}
+
+// One sample of both channels through a stage, in the order of runStage; the result is
+// rounded to single precision as the next stage takes it.
+inline __m128 stepStage (const Coefficients& c, __m128d x, __m128d& s1, __m128d& s2)
+{
+    const __m128d y = _mm_add_pd (_mm_mul_pd (c.b0, x), s1);
+    s1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (c.b1, x), _mm_mul_pd (c.a1, y)), s2);
+    s2 = _mm_sub_pd (_mm_mul_pd (c.b2, x), _mm_mul_pd (c.a2, y));
+    return _mm_cvtpd_ps (y);
+}
+
+// x + (y - x) e in the mixed lanes of stage k, with e the smoothstep of its enable fade at r;
+// y elsewhere. Single precision, in the order of the band's own fade.
+inline __m128 mixWithInput (const StageChain& c, int k, __m128d x, __m128 y, __m128d r)
+{
+    const __m128 input = _mm_cvtpd_ps (x);
+    const __m128 v = _mm_add_ps (skewed::loadFloatPair (c.wetStart[k]),
+                                 _mm_mul_ps (skewed::loadFloatPair (c.wetChange[k]), _mm_cvtpd_ps (r)));
+    const __m128 e = _mm_mul_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (3.0f), _mm_mul_ps (_mm_set1_ps (2.0f), v)), v), v);
+    const __m128 mixed = _mm_add_ps (input, _mm_mul_ps (_mm_sub_ps (y, input), e));
+    const __m128 lanes = skewed::loadFloatPair (reinterpret_cast<const float*> (c.mixLanes[k]));
+    return _mm_or_ps (_mm_and_ps (lanes, mixed), _mm_andnot_ps (lanes, y));
 }
 
 // Runs stages first..first+G-1 over the frames, skewed: at step t stage k works on frame
 // t - k, so the G recursions are independent and overlap in the pipeline. Each stage still
-// sees its samples in order, so the values do not depend on the skew.
-template <int G>
+// sees its samples in order, so the values do not depend on the skew. A moving chunk also
+// glides, mixes and taps, each stage at the ramp position of its own frame.
+template <int G, bool Moving>
 void runChunk (StageChain& chain, int first, float* frames, int n)
 {
     __m128d s1[G], s2[G], x[G];
@@ -36,6 +71,8 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         s2[k] = _mm_load_pd (chain.state2[first + k]);
         x[k] = _mm_setzero_pd();
     }
+    const __m128d scale = _mm_set1_pd (chain.rampScale);
+    __m128d r0 = _mm_set1_pd (chain.rampOrigin * chain.rampScale);
 
     const auto step = [&] (int t, int lo, int hi)
     {
@@ -46,12 +83,26 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         {
             if (k < lo || k > hi)
                 continue;
-            const __m128d y = stepStage (chain, first + k, x[k], s1[k], s2[k]);
-            if (k == G - 1)
-                skewed::storeFrame (frames, t - k, y);
+            const int stage = first + k;
+            __m128 y;
+            if constexpr (Moving)
+            {
+                const __m128d r = _mm_sub_pd (r0, _mm_mul_pd (_mm_set1_pd (k), scale));
+                y = mixWithInput (chain, stage, x[k], stepStage (glidingCoefficients (chain, stage, r), x[k], s1[k], s2[k]), r);
+                if (chain.taps[stage] != nullptr)
+                    skewed::storeFrame (chain.taps[stage], t - k, x[k]);
+            }
             else
-                x[k + 1] = y;
+            {
+                y = stepStage (steadyCoefficients (chain, stage), x[k], s1[k], s2[k]);
+            }
+            if (k == G - 1)
+                skewed::storeFloats (frames, t - k, y);
+            else
+                x[k + 1] = _mm_cvtps_pd (y);
         }
+        if constexpr (Moving)
+            r0 = _mm_add_pd (r0, scale);
     };
 
     skewed::runSkewedSteps (
@@ -63,6 +114,15 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         _mm_store_pd (chain.state2[first + k], s2[k]);
     }
 }
+
+template <int G>
+void runChunkOf (StageChain& chain, int first, float* frames, int n)
+{
+    if (skewed::anyMoving (chain, first, G))
+        runChunk<G, true> (chain, first, frames, n);
+    else
+        runChunk<G, false> (chain, first, frames, n);
+}
 } // namespace
 
 void runChainSse2 (StageChain& chain, float* frames, int numFrames)
@@ -73,10 +133,10 @@ void runChainSse2 (StageChain& chain, float* frames, int numFrames)
     {
         switch (std::min (chunkStages, chain.count - first))
         {
-            case 1: runChunk<1> (chain, first, frames, numFrames); break;
-            case 2: runChunk<2> (chain, first, frames, numFrames); break;
-            case 3: runChunk<3> (chain, first, frames, numFrames); break;
-            default: runChunk<4> (chain, first, frames, numFrames); break;
+            case 1: runChunkOf<1> (chain, first, frames, numFrames); break;
+            case 2: runChunkOf<2> (chain, first, frames, numFrames); break;
+            case 3: runChunkOf<3> (chain, first, frames, numFrames); break;
+            default: runChunkOf<4> (chain, first, frames, numFrames); break;
         }
     }
 }

@@ -126,7 +126,7 @@ private:
     bool allBandsSteady() const;
     // All bands in order over one piece; steady bands in a row share one chain.
     void processBands (float* left, float* right, int numSamples, bool stereoInput, int position);
-    static bool runsInChain (const BandState& band, bool stereoInput);
+    static bool runsInChain (const BandState& band, int numSamples, bool stereoInput);
     void runChainedBands (float* left, float* right, int numSamples, bool stereoInput, int position);
     // One band the plain way, with its placement crossfade and the blow-up guard.
     void runBandPiece (int band, float* left, float* right, int numSamples, bool stereoInput, int position);
@@ -148,6 +148,8 @@ private:
     int chainBands[numBands] {};
     int chainBandCount = 0;
     alignas (32) float chainFrames[2 * maxSteadyRun] {};
+    // Per chained band, its input frames for its detector.
+    float bandInputFrames[numBands][2 * subBlockLength] {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuirnProcessor)
 };

@@ -304,7 +304,7 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
         const bool xfade = crossfadeProgress[i] < 1.0f;
         if (! live && ! xfade)
             continue;
-        if (! xfade && runsInChain (b, stereoInput))
+        if (! xfade && runsInChain (b, m, stereoInput))
         {
             if (pos == 0)
                 b.cascadeFadeBase = b.cascadeFade;
@@ -317,13 +317,31 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
     runChainedBands (left, right, m, stereoInput, pos);
 }
 
-bool QuirnProcessor::runsInChain (const BandState& b, bool stereoInput)
+namespace
+{
+// The chain lanes a placement filters: left and right of a stereo input; a mono input
+// runs in the left lane.
+std::pair<bool, bool> chainLanesOf (int mode, bool stereoInput)
+{
+    const bool leftLane = stereoInput ? mode != placementRight : mode != placementSide;
+    const bool rightLane = stereoInput && mode != placementLeft;
+    return { leftLane, rightLane };
+}
+
+bool isFading (const BandState& b) { return b.enable < 1.0f || b.enableStart < 1.0f; }
+} // namespace
+
+bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
 {
     const bool routable = stereoInput ? b.stereoMode <= placementRight
                                       : (b.stereoMode == placementStereo || b.stereoMode == placementMid
                                          || b.stereoMode == placementSide);
-    return routable && b.enable >= 1.0f && b.enableStart >= 1.0f && ! b.interpolating && ! b.dynamicActive
-           && b.cascadeFade >= 1.0f;
+    // The chain mixes a fade at a stage, so only one-stage bands fade in it; a detector taps
+    // the band's first stage, so it needs a stage and a tap long enough.
+    const bool fadeFits = ! isFading (b) || b.cascade.count == 1;
+    const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
+    const bool detectorFits = ! b.dynamicActive || ((leftLane || rightLane) && m <= subBlockLength);
+    return routable && b.cascadeFade >= 1.0f && fadeFits && detectorFits;
 }
 
 void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool stereoInput, int pos)
@@ -331,21 +349,24 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     if (chainBandCount == 0)
         return;
 
-    const auto lanesOf = [stereoInput] (int mode)
-    {
-        const bool leftLane = stereoInput ? mode != placementRight : mode != placementSide;
-        const bool rightLane = stereoInput && mode != placementLeft;
-        return std::pair<bool, bool> { leftLane, rightLane };
-    };
-
     chain.count = 0;
+    setRampPosition (chain, pos, subBlockLength);
     for (int g = 0; g < chainBandCount; ++g)
     {
         auto& b = bands[static_cast<size_t> (chainBands[g])];
-        const auto [leftLane, rightLane] = lanesOf (b.stereoMode);
-        if (leftLane || rightLane)
-            for (int k = 0; k < b.cascade.count; ++k)
-                appendStage (chain, b.cascade.stages[k], leftLane, rightLane);
+        const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
+        if (! leftLane && ! rightLane)
+            continue;
+        for (int k = 0; k < b.cascade.count; ++k)
+        {
+            appendStage (chain, b.cascade.stages[k], leftLane, rightLane);
+            if (b.interpolating)
+                glideLastStage (chain, b.fromCoefficients[k], b.toCoefficients[k], leftLane, rightLane);
+            if (isFading (b))
+                mixLastStage (chain, b.enableStart, b.enable - b.enableStart, leftLane, rightLane);
+            if (k == 0 && b.dynamicActive)
+                tapLastStage (chain, bandInputFrames[g]);
+        }
     }
     for (int j = 0; j < m; ++j)
     {
@@ -371,10 +392,17 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
         for (int g = 0; g < chainBandCount; ++g)
         {
             auto& b = bands[static_cast<size_t> (chainBands[g])];
-            const auto [leftLane, rightLane] = lanesOf (b.stereoMode);
-            if (leftLane || rightLane)
-                for (int k = 0; k < b.cascade.count; ++k)
-                    storeStageStates (chain, index++, b.cascade.stages[k], leftLane, rightLane);
+            const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
+            if (! leftLane && ! rightLane)
+                continue;
+            for (int k = 0; k < b.cascade.count; ++k)
+                storeStageStates (chain, index++, b.cascade.stages[k], leftLane, rightLane);
+            // A glide leaves the coefficients of the piece's last sample, as the plain path does.
+            if (b.interpolating)
+                interpolateCoefficients (b, pos + m - 1);
+            if (b.dynamicActive)
+                runBandDetector (b.detector, b.envelope, b.attackCoefficient, b.releaseCoefficient, b.stereoMode,
+                                 bandInputFrames[g], bandInputFrames[g] + 1, m, stereoInput, 2);
         }
     }
     chainBandCount = 0;

@@ -16,10 +16,22 @@ static inline __m128d loadFrame (const float* frames, int index)
     return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (frames + 2 * index))));
 }
 
+// Stores the two low floats of value as frame index.
+static inline void storeFloats (float* frames, int index, __m128 value)
+{
+    _mm_store_sd (reinterpret_cast<double*> (frames + 2 * index), _mm_castps_pd (value));
+}
+
 // Stores a pair of doubles as frame index, in single precision.
 static inline void storeFrame (float* frames, int index, __m128d value)
 {
-    _mm_store_sd (reinterpret_cast<double*> (frames + 2 * index), _mm_castps_pd (_mm_cvtpd_ps (value)));
+    storeFloats (frames, index, _mm_cvtpd_ps (value));
+}
+
+// Two floats from memory in the low lanes, zero above.
+static inline __m128 loadFloatPair (const float* values)
+{
+    return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (values)));
 }
 
 // Steps a chunk of stages skewed by one frame each over numFrames frames: the first and
@@ -36,6 +48,16 @@ static inline void runSkewedSteps (int numFrames, int stages, Edge&& edge, Stead
         steady (t);
     for (; t < steps; ++t)
         edge (t);
+}
+
+// Whether any of the count stages from first moves (glides, mixes or is tapped).
+template <typename Chain>
+static inline bool anyMoving (const Chain& chain, int first, int count)
+{
+    bool moving = false;
+    for (int k = first; k < first + count; ++k)
+        moving |= chain.moving[k];
+    return moving;
 }
 
 } // namespace quirn::skewed

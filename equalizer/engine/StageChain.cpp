@@ -14,16 +14,31 @@ void setLane (StageChain& chain, int index, int lane, const BiquadSection& c, do
     chain.a2[index][lane] = c.a2;
     chain.state1[index][lane] = s1;
     chain.state2[index][lane] = s2;
+    chain.db0[index][lane] = chain.db1[index][lane] = chain.db2[index][lane] = 0.0;
+    chain.da1[index][lane] = chain.da2[index][lane] = 0.0;
+    chain.wetStart[index][lane] = 1.0f;
+    chain.wetChange[index][lane] = 0.0f;
+    chain.mixLanes[index][lane] = 0;
 }
+
+int appendEmpty (StageChain& chain)
+{
+    const int index = chain.count++;
+    chain.taps[index] = nullptr;
+    chain.moving[index] = false;
+    return index;
+}
+
+bool laneFlagged (int lane, bool left, bool right) { return lane == 0 ? left : right; }
 } // namespace
 
 void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool right)
 {
     const BiquadSection identity;
-    const int index = chain.count++;
+    const int index = appendEmpty (chain);
     for (int lane = 0; lane < 2; ++lane)
     {
-        if (lane == 0 ? left : right)
+        if (laneFlagged (lane, left, right))
             setLane (chain, index, lane, stage.coefficients, stage.state1[lane], stage.state2[lane]);
         else
             setLane (chain, index, lane, identity, 0.0, 0.0);
@@ -33,16 +48,63 @@ void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool 
 void appendIdentityStage (StageChain& chain)
 {
     const BiquadSection identity;
-    const int index = chain.count++;
+    const int index = appendEmpty (chain);
     for (int lane = 0; lane < 2; ++lane)
         setLane (chain, index, lane, identity, 0.0, 0.0);
+}
+
+void glideLastStage (StageChain& chain, const BiquadSection& from, const BiquadSection& to, bool left, bool right)
+{
+    const int index = chain.count - 1;
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        if (! laneFlagged (lane, left, right))
+            continue;
+        chain.b0[index][lane] = from.b0;
+        chain.b1[index][lane] = from.b1;
+        chain.b2[index][lane] = from.b2;
+        chain.a1[index][lane] = from.a1;
+        chain.a2[index][lane] = from.a2;
+        chain.db0[index][lane] = to.b0 - from.b0;
+        chain.db1[index][lane] = to.b1 - from.b1;
+        chain.db2[index][lane] = to.b2 - from.b2;
+        chain.da1[index][lane] = to.a1 - from.a1;
+        chain.da2[index][lane] = to.a2 - from.a2;
+    }
+    chain.moving[index] = true;
+}
+
+void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left, bool right)
+{
+    const int index = chain.count - 1;
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        if (! laneFlagged (lane, left, right))
+            continue;
+        chain.wetStart[index][lane] = wetStart;
+        chain.wetChange[index][lane] = wetChange;
+        chain.mixLanes[index][lane] = -1;
+    }
+    chain.moving[index] = true;
+}
+
+void tapLastStage (StageChain& chain, float* frames)
+{
+    chain.taps[chain.count - 1] = frames;
+    chain.moving[chain.count - 1] = true;
+}
+
+void setRampPosition (StageChain& chain, int position, int length)
+{
+    chain.rampOrigin = position + 1.0;
+    chain.rampScale = 1.0 / length;
 }
 
 void storeStageStates (const StageChain& chain, int index, CascadeStage& stage, bool left, bool right)
 {
     for (int lane = 0; lane < 2; ++lane)
     {
-        if (lane == 0 ? left : right)
+        if (laneFlagged (lane, left, right))
         {
             stage.state1[lane] = chain.state1[index][lane];
             stage.state2[lane] = chain.state2[index][lane];

@@ -2,12 +2,19 @@
 
 #include "equalizer/engine/CascadeStage.h"
 
+#include <cstdint>
+
 namespace quirn
 {
 
 // Biquad stages of several bands in series, laid out for the SIMD kernels: for every
 // stage the coefficients and states of both channels side by side, stage after stage,
 // so that one load gives a stage's channel pair, or those of two or four neighbouring stages.
+//
+// A stage may also move across the frames it runs over, at the ramp position
+// r = (rampOrigin + frame) x rampScale of each frame: its coefficients glide as
+// c + delta r, its output may be mixed with its input as x + (y - x) e with the smoothstep
+// e of wetStart + wetChange r, and its input frames may be copied to a tap.
 struct StageChain
 {
     // Sixteen bands of eight sections, plus room for the padding stages of a kernel.
@@ -20,15 +27,49 @@ struct StageChain
     alignas (64) double a2[capacity][2];
     alignas (64) double state1[capacity][2];
     alignas (64) double state2[capacity][2];
+    // Change of each coefficient per unit of r; zero for a stage that does not glide.
+    alignas (64) double db0[capacity][2];
+    alignas (64) double db1[capacity][2];
+    alignas (64) double db2[capacity][2];
+    alignas (64) double da1[capacity][2];
+    alignas (64) double da2[capacity][2];
+    // Enable fade of a mixed stage, in single precision like the band's own fade.
+    alignas (64) float wetStart[capacity][2];
+    alignas (64) float wetChange[capacity][2];
+    // All bits set in the lanes whose output is mixed with the input, zero elsewhere.
+    alignas (64) std::int32_t mixLanes[capacity][2];
+    // Interleaved stereo frames that receive the stage's input; none when null.
+    float* taps[capacity];
+    // The stage glides, mixes or is tapped, so its kernel chunk takes the moving path.
+    bool moving[capacity];
     int count = 0;
+    // The ramp position of frame 0, in frames, and the scale to r (a power of two, so
+    // that every position is exact).
+    double rampOrigin = 1.0;
+    double rampScale = 1.0 / 32.0;
 };
 
-// Appends a stage; a channel whose flag is false passes unchanged (identity coefficients
-// and zero states for that channel).
+// Appends a steady stage; a channel whose flag is false passes unchanged (identity
+// coefficients and zero states for that channel).
 void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool right);
 
 // Appends a pass-through stage with zero states.
 void appendIdentityStage (StageChain& chain);
+
+// Lets the last stage's coefficients glide from `from` at r = 0 to `to` at r = 1 in the
+// channels flagged, each as from + (to - from) r.
+void glideLastStage (StageChain& chain, const BiquadSection& from, const BiquadSection& to, bool left, bool right);
+
+// Mixes the last stage's output with its input in the channels flagged, by the smoothstep
+// of wetStart + wetChange r.
+void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left, bool right);
+
+// Copies the last stage's input frames, as interleaved stereo floats, to frames.
+void tapLastStage (StageChain& chain, float* frames);
+
+// Places frame 0 of the next run at position (0-based) in a ramp of length frames: r of
+// frame j is (position + j + 1) / length. length must be a power of two.
+void setRampPosition (StageChain& chain, int position, int length);
 
 // Copies the states of chain stage index back into stage for the channels flagged.
 void storeStageStates (const StageChain& chain, int index, CascadeStage& stage, bool left, bool right);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -124,6 +125,180 @@ TEST_P (ChainKernel, LeavesAChannelWithoutTheStageUntouched)
         ASSERT_EQ (frames[i], input[i]) << "right channel at frame " << i / 2;
     storeStageStates (chain, 0, stages[0], true, false);
     EXPECT_NE (stages[0].state1[0], 0.0) << "left states move";
+}
+
+// How the stages of a moving chain move: each flag picks the stages by index.
+struct Motion
+{
+    const char* name;
+    int stages, frames, position;
+    std::function<bool (int)> glides, mixes, tapped;
+    bool rightLane = true;
+};
+
+// A stage of a moving chain with what the plain loop needs to run it.
+struct MovingStage
+{
+    CascadeStage stage;
+    BiquadSection from, to;
+    bool glides = false, mixes = false;
+    float wetStart = 1.0f, wetEnd = 1.0f;
+    std::vector<float> tap;
+};
+
+std::vector<MovingStage> movingStages (const Motion& motion, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const auto starts = randomStages (motion.stages, random);
+    const auto ends = randomStages (motion.stages, random);
+    std::vector<MovingStage> stages (starts.size());
+    for (int k = 0; k < motion.stages; ++k)
+    {
+        auto& s = stages[size_t (k)];
+        s.stage = starts[size_t (k)];
+        s.from = starts[size_t (k)].coefficients;
+        s.to = ends[size_t (k)].coefficients;
+        s.glides = motion.glides (k);
+        s.mixes = motion.mixes (k);
+        s.wetStart = unit (random);
+        s.wetEnd = unit (random);
+        if (motion.tapped (k))
+            s.tap.assign (2 * size_t (motion.frames), -1.0f);
+    }
+    return stages;
+}
+
+// The plain way, sample by sample: a gliding stage's coefficients at r = (position + j + 1) / 32,
+// a mixed stage's output x + (y - x) e with the smoothstep e, in the order the band uses.
+void runPlainMoving (std::vector<MovingStage>& stages, std::vector<float>& frames, const Motion& motion)
+{
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        const int channel = int (i % 2);
+        if (channel == 1 && ! motion.rightLane)
+            continue;
+        const double r = (motion.position + int (i / 2) + 1) / 32.0;
+        for (auto& s : stages)
+        {
+            if (! s.tap.empty())
+                s.tap[i] = frames[i];
+            if (s.glides)
+            {
+                const auto& f = s.from;
+                const auto& t = s.to;
+                s.stage.coefficients = { f.b0 + (t.b0 - f.b0) * r, f.b1 + (t.b1 - f.b1) * r, f.b2 + (t.b2 - f.b2) * r,
+                                         f.a1 + (t.a1 - f.a1) * r, f.a2 + (t.a2 - f.a2) * r };
+            }
+            const float x = frames[i];
+            const float y = runStage (s.stage, channel, x);
+            const float v = s.wetStart + (s.wetEnd - s.wetStart) * float (r);
+            const float e = (3.0f - 2.0f * v) * v * v;
+            frames[i] = s.mixes ? x + (y - x) * e : y;
+        }
+    }
+}
+
+StageChain movingChainOf (std::vector<MovingStage>& stages, const Motion& motion, int position)
+{
+    StageChain chain;
+    setRampPosition (chain, position, 32);
+    for (auto& s : stages)
+    {
+        appendStage (chain, s.stage, true, motion.rightLane);
+        if (s.glides)
+            glideLastStage (chain, s.from, s.to, true, motion.rightLane);
+        if (s.mixes)
+            mixLastStage (chain, s.wetStart, s.wetEnd - s.wetStart, true, motion.rightLane);
+        if (! s.tap.empty())
+            tapLastStage (chain, s.tap.data());
+    }
+    return chain;
+}
+
+// Resonant stages in series lift the signal, and its rounding with it: the peak, at least 1.
+double levelOf (const std::vector<float>& frames)
+{
+    double peak = 1.0;
+    for (float sample : frames)
+        peak = std::max (peak, double (std::abs (sample)));
+    return peak;
+}
+
+bool every (int) { return true; }
+bool none (int) { return false; }
+
+const Motion motions[] {
+    { "every stage glides through a whole cell", 16, 32, 0, every, none, none },
+    { "gliding from the middle of a cell", 9, 13, 19, every, none, none },
+    { "one glide among steady stages", 17, 32, 0, [] (int k) { return k == 5; }, none, none },
+    { "every one-stage band fades", 16, 32, 0, none, every, none },
+    { "a fade in the left channel only", 7, 20, 4, none, every, none, false },
+    { "taps at every third stage", 13, 31, 1, none, none, [] (int k) { return k % 3 == 0; } },
+    { "glides, fades and taps at once", 20, 32, 0, every, [] (int k) { return k % 2 == 1; },
+      [] (int k) { return k % 4 == 2; } },
+    { "a single frame at the end of a cell", 5, 1, 31, every, every, every },
+};
+
+TEST_P (ChainKernel, GlidesFadesAndTapsAsThePlainLoop)
+{
+    std::mt19937 random (21);
+    const double bound = GetParam() == KernelPath::sse2 ? 0.0 : 1.0e-6;
+    for (const auto& motion : motions)
+    {
+        auto plainStages = movingStages (motion, random);
+        auto chainStages = plainStages;
+        auto chain = movingChainOf (chainStages, motion, motion.position);
+        auto plain = randomFrames (motion.frames, random);
+        if (! motion.rightLane)
+            for (size_t i = 1; i < plain.size(); i += 2)
+                plain[i] = 0.0f;
+        auto fused = plain;
+        runPlainMoving (plainStages, plain, motion);
+        runChain (chain, fused.data(), motion.frames);
+        const double level = levelOf (plain);
+        EXPECT_LE (peakDifference (plain, fused), bound * level) << motion.name << ": output, level " << level;
+        for (size_t k = 0; k < plainStages.size(); ++k)
+        {
+            EXPECT_LE (peakDifference (plainStages[k].tap, chainStages[k].tap), bound * levelOf (plainStages[k].tap))
+                << motion.name << ": tap of stage " << k;
+            CascadeStage states;
+            storeStageStates (chain, int (k), states, true, true);
+            for (int channel = 0; channel < (motion.rightLane ? 2 : 1); ++channel)
+                ASSERT_LE (std::abs (states.state1[channel] - plainStages[k].stage.state1[channel])
+                               + std::abs (states.state2[channel] - plainStages[k].stage.state2[channel]),
+                           bound * 10.0 * level)
+                    << motion.name << ": states of stage " << k;
+        }
+    }
+}
+
+TEST_P (ChainKernel, GlidesGiveTheSameBitsHoweverTheCellIsSplit)
+{
+    std::mt19937 random (13);
+    const Motion& motion = motions[6];
+    const auto stages = movingStages (motion, random);
+    const auto input = randomFrames (32, random);
+
+    auto wholeStages = stages;
+    auto wholeChain = movingChainOf (wholeStages, motion, 0);
+    auto whole = input;
+    runChain (wholeChain, whole.data(), 32);
+
+    for (int piece : { 1, 5, 7, 31 })
+    {
+        auto pieceStages = stages;
+        auto pieceChain = movingChainOf (pieceStages, motion, 0);
+        auto pieces = input;
+        for (int start = 0; start < 32; start += piece)
+        {
+            setRampPosition (pieceChain, start, 32);
+            for (size_t k = 0; k < pieceStages.size(); ++k)
+                if (! pieceStages[k].tap.empty())
+                    pieceChain.taps[k] = pieceStages[k].tap.data() + 2 * start;
+            runChain (pieceChain, pieces.data() + 2 * start, std::min (piece, 32 - start));
+        }
+        EXPECT_EQ (peakDifference (whole, pieces), 0.0) << "pieces of " << piece << " frames";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, ChainKernel, quirn::testing::everyKernelPath,
