@@ -41,39 +41,48 @@ BiquadSection bandPassSection (double w0, double q) noexcept
     return { alpha / a0, 0.0, -alpha / a0, -2.0 * std::cos (w0) / a0, (1.0 - alpha) / a0 };
 }
 
+/** The matched 12 dB/oct shelf of a prototype; frequency and sample rate as clamped. */
+BiquadSection matchedTwelveDbShelf (const AnalogBiquad& prototype, double fc, double sampleRate) noexcept
+{
+    return matchedSecondOrder (prototype, fc, sampleRate, std::min (0.45 * sampleRate, fc));
+}
+
 void addShelf (CoefficientSet& set, bool isLowShelf, double fc, double gainDb, double qc, int slope,
                double sampleRate) noexcept
 {
     if (slope == 6)
         addSection (set, matchedFirstOrder (sixDbShelfPrototype (isLowShelf, gainDb), fc, sampleRate));
     else if (slope == 12)
-        addSection (set, matchedSecondOrder (twelveDbShelfPrototype (isLowShelf, gainDb, qc), fc, sampleRate,
-                                             std::min (0.45 * sampleRate, fc)));
+        addSection (set, matchedTwelveDbShelf (twelveDbShelfPrototype (isLowShelf, gainDb, qc), fc, sampleRate));
     else
         addButterworthShelf (set, isLowShelf, fc, gainDb, qc, slope / 6, sampleRate);
 }
 
 /** The matched 12 dB/oct shelf, fading into the cookbook shelf from 0.27 fs to 0.30 fs and
     wherever the matched one leaves the analog shelf's range. */
-CoefficientSet blendedShelf (int type, double frequency, double gainDb, double q, int slopeIndex,
-                             double sampleRate) noexcept
+CoefficientSet blendedShelf (int type, double frequency, double gainDb, double q, double sampleRate) noexcept
 {
     const auto fc = clampFrequency (frequency, sampleRate);
-    const auto qc = clampQ (q);
     const auto nearNyquist = smoothStep (std::clamp ((fc / sampleRate - 0.27) / 0.03, 0.0, 1.0));
 
     CoefficientSet cookbook;
-    addRbjShelf (cookbook, sampleRate, frequency, gainDb, type, q);
-
     if (nearNyquist >= 1.0)
+    {
+        addRbjShelf (cookbook, sampleRate, frequency, gainDb, type, q);
         return cookbook;
+    }
 
-    const auto matched = designFilter (type, frequency, gainDb, q, slopeIndex, sampleRate);
-    const auto error = shelfMatchError (matched, type == FilterType::lowShelf, fc, gainDb, qc, sampleRate);
+    const auto prototype = twelveDbShelfPrototype (type == FilterType::lowShelf, gainDb, clampQ (q));
+    CoefficientSet matched;
+    addSection (matched, matchedTwelveDbShelf (prototype, fc, sampleRate));
+
+    const auto error = prototypeMatchError (matched, prototype, fc, sampleRate);
     const auto blend = std::max (smoothStep (std::clamp ((error - 0.0288) / 0.0271, 0.0, 1.0)), nearNyquist);
 
-    if (blend <= 0.0 || matched.count != 1)
+    if (blend <= 0.0)
         return matched;
+
+    addRbjShelf (cookbook, sampleRate, frequency, gainDb, type, q);
 
     if (blend >= 1.0)
         return cookbook;
@@ -102,7 +111,7 @@ CoefficientSet designBand (int type, float frequency, float gainDb, float q, int
         return designSteepBell (frequency, gain, q, bellSlopeIndex, sampleRate);
 
     if ((type == FilterType::lowShelf || type == FilterType::highShelf) && slopeDbPerOctave (slopeIndex) == 12)
-        return blendedShelf (type, frequency, gain, q, slopeIndex, sampleRate);
+        return blendedShelf (type, frequency, gain, q, sampleRate);
 
     return designFilter (type, frequency, gain, q, slopeIndex, sampleRate);
 }

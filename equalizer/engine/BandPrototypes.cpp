@@ -1,14 +1,14 @@
 #include "BandPrototypes.h"
 
-#include <cmath>
+#include "PowerOfTen.h"
 
 namespace quirn
 {
 
 AnalogBiquad twelveDbShelfPrototype (bool isLowShelf, double gainDb, double q) noexcept
 {
-    const auto a = std::pow (10.0, gainDb / 40.0);
-    const auto rootA = std::sqrt (a);
+    const auto a = powerOfTen (gainDb / 40.0);
+    const auto rootA = powerOfTen (gainDb / 80.0);
 
     if (isLowShelf)
         return { 1.0, rootA / q, a, 1.0 / (rootA * q), 1.0 / a };
@@ -18,8 +18,8 @@ AnalogBiquad twelveDbShelfPrototype (bool isLowShelf, double gainDb, double q) n
 
 AnalogFirstOrder sixDbShelfPrototype (bool isLowShelf, double gainDb) noexcept
 {
-    const auto g = std::pow (10.0, gainDb / 20.0);
-    const auto rootG = std::sqrt (g);
+    const auto rootG = powerOfTen (gainDb / 40.0);
+    const auto g = rootG * rootG;
 
     if (isLowShelf)
         return { 1.0, rootG, 1.0 / rootG };
@@ -29,13 +29,13 @@ AnalogFirstOrder sixDbShelfPrototype (bool isLowShelf, double gainDb) noexcept
 
 AnalogFirstOrder tiltPrototype (double gainDb) noexcept
 {
-    const auto a = std::sqrt (std::pow (10.0, gainDb / 20.0));
+    const auto a = powerOfTen (gainDb / 40.0);
     return { a, 1.0, a };
 }
 
 AnalogBiquad bellPrototype (double gainDb, double q) noexcept
 {
-    const auto a = std::pow (10.0, gainDb / 40.0);
+    const auto a = powerOfTen (gainDb / 40.0);
     return { 1.0, a / q, 1.0, 1.0 / (a * q), 1.0 };
 }
 

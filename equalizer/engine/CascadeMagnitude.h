@@ -22,17 +22,24 @@ inline UnitCirclePoint unitCirclePoint (double w) noexcept
     return { std::polar (1.0, -w), std::polar (1.0, -2.0 * w) };
 }
 
-/** |(b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2)| with the delays given by the caller. */
-inline double biquadMagnitude (double b0, double b1, double b2, double a1, double a2,
-                               std::complex<double> delay1, std::complex<double> delay2) noexcept
+/** |(b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2)|^2 with the delays given by the caller. */
+inline double biquadMagnitudeSquared (double b0, double b1, double b2, double a1, double a2,
+                                      std::complex<double> delay1, std::complex<double> delay2) noexcept
 {
     // Real arithmetic: the complex operators' NaN recovery is not needed for finite delays.
     const auto numeratorReal = b0 + b1 * delay1.real() + b2 * delay2.real();
     const auto numeratorImag = b1 * delay1.imag() + b2 * delay2.imag();
     const auto denominatorReal = 1.0 + a1 * delay1.real() + a2 * delay2.real();
     const auto denominatorImag = a1 * delay1.imag() + a2 * delay2.imag();
-    return std::sqrt ((numeratorReal * numeratorReal + numeratorImag * numeratorImag)
-                      / (denominatorReal * denominatorReal + denominatorImag * denominatorImag));
+    return (numeratorReal * numeratorReal + numeratorImag * numeratorImag)
+         / (denominatorReal * denominatorReal + denominatorImag * denominatorImag);
+}
+
+/** |(b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2)| with the delays given by the caller. */
+inline double biquadMagnitude (double b0, double b1, double b2, double a1, double a2,
+                               std::complex<double> delay1, std::complex<double> delay2) noexcept
+{
+    return std::sqrt (biquadMagnitudeSquared (b0, b1, b2, a1, a2, delay1, delay2));
 }
 
 /** Linear magnitude of a set at a given point of the unit circle; 1 for an empty set. */

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 
 namespace quirn
 {
@@ -65,8 +64,12 @@ BiquadSection matchedFirstOrder (const AnalogFirstOrder& prototype, double frequ
     const auto d = std::exp (-2.0 * pi * frequency * prototype.pole / sampleRate);
     const auto dcTarget = std::abs (prototype.num0 / prototype.pole) * (1.0 - d);
 
-    const std::complex<double> s (0.0, sampleRate / (2.0 * frequency));
-    const auto nyquistTarget = std::abs ((prototype.num1 * s + prototype.num0) / (s + prototype.pole)) * (1.0 + d);
+    // |H (j y)| in real arithmetic at y, the normalised Nyquist frequency.
+    const auto y = sampleRate / (2.0 * frequency);
+    const auto yy = y * y;
+    const auto nyquistTarget = std::sqrt ((prototype.num0 * prototype.num0 + prototype.num1 * prototype.num1 * yy)
+                                          / (prototype.pole * prototype.pole + yy))
+                             * (1.0 + d);
 
     return { (dcTarget + nyquistTarget) / 2.0, (dcTarget - nyquistTarget) / 2.0, 0.0, -d, 0.0 };
 }
@@ -100,13 +103,16 @@ BiquadSection matchedPeak (const AnalogBiquad& prototype, double frequency, doub
     setPrototypePoles (section, prototype, w0);
     const auto powers = denominatorPowers (section);
 
+    // With wc <= 0.98 pi, asin (sqrt (phi1)) is wc / 2 and sqrt (phi0 phi1) is sin (wc / 2) cos (wc / 2):
+    // the matching point is x = 2 k wc / 2, exactly 1 below 0.98 pi, and no inverse sine is needed.
     const auto wc = std::min (w0, 0.98 * pi);
     const auto halfSine = std::sin (wc / 2.0);
+    const auto halfCosine = std::cos (wc / 2.0);
     const auto phi1 = halfSine * halfSine;
     const auto phi0 = 1.0 - phi1;
 
     const auto k = sampleRate / (2.0 * pi * frequency);
-    const auto x = 2.0 * k * std::asin (std::sqrt (std::clamp (phi1, 0.0, 1.0)));
+    const auto x = wc < w0 ? k * wc : 1.0;
     const auto xx = x * x;
 
     const auto numeratorReal = prototype.num0 - prototype.num2 * xx;
@@ -118,7 +124,7 @@ BiquadSection matchedPeak (const AnalogBiquad& prototype, double frequency, doub
     const auto gainSlope = ((prototype.num1 * prototype.num1 - 2.0 * prototype.num2 * numeratorReal) * denominatorPower
                             - (prototype.den1 * prototype.den1 - 2.0 * denominatorReal) * numeratorPower)
                          / (denominatorPower * denominatorPower);
-    const auto xxSlope = 4.0 * k * k * std::asin (halfSine) / std::sqrt (phi0 * phi1);
+    const auto xxSlope = 2.0 * k * k * wc / (halfSine * halfCosine);
 
     const auto q = powers.a0 * phi0 + powers.a1 * phi1 + 4.0 * powers.a2 * phi0 * phi1;
     const auto qSlope = powers.a1 - powers.a0 + 4.0 * powers.a2 * (1.0 - 2.0 * phi1);

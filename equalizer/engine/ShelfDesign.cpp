@@ -1,6 +1,8 @@
 #include "ShelfDesign.h"
 
+#include "ButterworthAngles.h"
 #include "FilterSettings.h"
+#include "PowerOfTen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,18 +19,20 @@ void addButterworthShelf (CoefficientSet& set, bool isLowShelf, double frequency
                           int order, double sampleRate) noexcept
 {
     const auto n = std::clamp (order, 1, 16);
-    const auto linearGain = std::pow (10.0, gainDb / 20.0);
-    const auto lowGain = isLowShelf ? linearGain : 1.0 / linearGain;
-    const auto poleRadius = std::pow (lowGain, -1.0 / (2.0 * n));
-    const auto zeroRadius = std::pow (lowGain, 1.0 / (2.0 * n));
+    const auto linearGain = powerOfTen (gainDb / 20.0);
+
+    // The low-frequency gain H is G for a low shelf and 1/G for a high one; the radii
+    // H^(-1/(2N)) and H^(1/(2N)) are powers of ten of the gain in dB and each other's inverse.
+    const auto lowGainDb = isLowShelf ? gainDb : -gainDb;
+    const auto poleRadius = powerOfTen (-lowGainDb / (40.0 * n));
+    const auto zeroRadius = 1.0 / poleRadius;
     const auto warp = 1.0 / std::tan (pi * frequency / sampleRate);
     const auto warpSquared = warp * warp;
     const auto firstAdded = set.count;
 
     for (int i = 1; i <= n / 2; ++i)
     {
-        const auto theta = (2 * i - 1) * pi / (2.0 * n);
-        const auto damping = 2.0 * std::sin (theta) * (i == 1 ? std::sqrt (butterworthQ / q) : 1.0);
+        const auto damping = 2.0 * butterworthSine (n, i) * (i == 1 ? std::sqrt (butterworthQ / q) : 1.0);
         const auto a0 = warpSquared + damping * poleRadius * warp + poleRadius * poleRadius;
         const auto zeroSquared = zeroRadius * zeroRadius;
         const auto poleSquared = poleRadius * poleRadius;
@@ -63,10 +67,10 @@ void addRbjShelf (CoefficientSet& set, double sampleRate, double frequency, doub
 
     const auto fc = clampFrequency (frequency, sampleRate);
     const auto qc = clampQ (q);
-    const auto a = std::pow (10.0, gainDb / 40.0);
+    const auto a = powerOfTen (gainDb / 40.0);
     const auto w0 = 2.0 * pi * fc / sampleRate;
     const auto alpha = std::sin (w0) / (2.0 * qc);
-    const auto beta = 2.0 * std::sqrt (a) * alpha;
+    const auto beta = 2.0 * powerOfTen (gainDb / 80.0) * alpha;
     const auto c = std::cos (w0);
 
     if (type == FilterType::lowShelf)

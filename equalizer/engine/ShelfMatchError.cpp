@@ -1,7 +1,7 @@
 #include "ShelfMatchError.h"
 
-#include "ShelfMatchGrid.h"
 #include "BandPrototypes.h"
+#include "ShelfMatchGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,39 +13,153 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 
-/** Running range of the analog and the digital magnitude over the grid. The analog range is
-    kept in squares: the square root is monotonic, so taking it once at the end gives exactly
-    the range of the magnitudes. */
-struct MagnitudeRanges
+/** Running range of squared magnitudes. The square root is monotonic, so taking it once at the
+    end gives exactly the range of the magnitudes. */
+struct SquaredRange
 {
-    double analogMinSquared = 1e18;   // (1e9)^2, exact
-    double analogMaxSquared = 0.0;
-    double digitalMin = 1e9;
-    double digitalMax = 0.0;
+    double min = 1e18;   // (1e9)^2, exact
+    double max = 0.0;
+
+    void add (double value) noexcept
+    {
+        min = std::min (min, value);
+        max = std::max (max, value);
+    }
 };
+
+/** Product of the squared section magnitudes; for one section exactly its squared magnitude. */
+double squaredMagnitudeAt (const CoefficientSet& set, const UnitCirclePoint& point) noexcept
+{
+    const auto count = std::min (set.count, CoefficientSet::maxSections);
+    auto product = 1.0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& s = set.sections[i];
+        product *= biquadMagnitudeSquared (s.b0, s.b1, s.b2, s.a1, s.a2, point.delay1, point.delay2);
+    }
+
+    return product;
+}
+
+double matchError (const SquaredRange& analog, const SquaredRange& digital) noexcept
+{
+    const auto analogMin = std::sqrt (analog.min);
+    const auto analogMax = std::sqrt (analog.max);
+
+    return std::max ({ 0.0,
+                       (analogMin - std::sqrt (digital.min)) / std::max (analogMin, 1e-12),
+                       (std::sqrt (digital.max) - analogMax) / std::max (analogMax, 1e-12) });
+}
+
+/** A ratio of two quadratics in t, (n0 + n1 t + n2 t^2) / (d0 + d1 t + d2 t^2), is monotonic
+    between the real roots of (n2 d1 - n1 d2) t^2 + 2 (n2 d0 - n0 d2) t + (n1 d0 - n0 d1), the
+    numerator of its derivative. Returns both roots; without real ones (or a double one) the
+    first is the vertex, where a pair hidden by rounding would lie. Not-a-number or infinite
+    where there is none. */
+struct TurningPoints
+{
+    double t[2];
+};
+
+TurningPoints turningPoints (double n0, double n1, double n2, double d0, double d1, double d2) noexcept
+{
+    const auto c2 = n2 * d1 - n1 * d2;
+    const auto c1 = 2.0 * (n2 * d0 - n0 * d2);
+    const auto c0 = n1 * d0 - n0 * d1;
+    const auto root = std::sqrt (std::max (c1 * c1 - 4.0 * c2 * c0, 0.0));
+    const auto q = -0.5 * (c1 + std::copysign (root, c1));
+    return { { q / c2, c0 / q } };
+}
+
+/** Index of the first axis value in [begin, end) above t (end if none; begin for a NaN t),
+    by a binary search without branches. */
+int firstAbove (const double* axis, int begin, int end, double t) noexcept
+{
+    auto base = begin;
+    for (auto length = end - begin; length > 1;)
+    {
+        const auto half = length / 2;
+        base = axis[base + half] <= t ? base + half : base;
+        length -= half;
+    }
+    return base + (axis[base] <= t ? 1 : 0);
+}
+
+/** Adds the values at the ends of [begin, end) and around every turning point, where alone a
+    function monotonic between those points can take its extremes on the grid. The window of
+    four points around each one absorbs the rounding of its position. */
+template <typename ValueAt>
+void addExtremeCandidates (SquaredRange& range, const double* axis, int begin, int end, const TurningPoints& turns,
+                           const ValueAt& valueAt) noexcept
+{
+    if (begin >= end)
+        return;
+
+    range.add (valueAt (begin));
+    range.add (valueAt (end - 1));
+
+    for (const auto t : turns.t)
+    {
+        // A not-a-number position only repeats the first points.
+        const auto above = firstAbove (axis, begin, end, t);
+        for (int k = std::max (above - 2, begin); k < std::min (above + 2, end); ++k)
+            range.add (valueAt (k));
+    }
+}
+
+/** One section on a prepared grid: both magnitudes are ratios of quadratics (in f^2 and in
+    sin^2(w/2)), so a few points give the same extremes as the whole grid. */
+double sectionMatchError (const BiquadSection& s, const AnalogBiquad& p, double frequency,
+                          const ShelfMatchGrid& grid) noexcept
+{
+    SquaredRange analog, digital;
+
+    const auto analogTurns = turningPoints (p.num0 * p.num0, p.num1 * p.num1 - 2.0 * p.num0 * p.num2, p.num2 * p.num2,
+                                            p.den0 * p.den0, p.den1 * p.den1 - 2.0 * p.den0, 1.0);
+    TurningPoints analogFrequencies;
+    for (int i = 0; i < 2; ++i)
+        analogFrequencies.t[i] = frequency * std::sqrt (std::max (analogTurns.t[i], 0.0));
+
+    addExtremeCandidates (analog, grid.frequency, 0, grid.size, analogFrequencies,
+                          [&] (int k) { return analogMagnitudeSquared (p, grid.frequency[k] / frequency); });
+
+    // |b0 + b1 z^-1 + b2 z^-2|^2 = (b0 + b1 + b2)^2 (1 - phi) + (b0 - b1 + b2)^2 phi - 16 b0 b2 phi (1 - phi).
+    const auto n0 = (s.b0 + s.b1 + s.b2) * (s.b0 + s.b1 + s.b2);
+    const auto n2 = 16.0 * s.b0 * s.b2;
+    const auto n1 = (s.b0 - s.b1 + s.b2) * (s.b0 - s.b1 + s.b2) - n0 - n2;
+    const auto d0 = (1.0 + s.a1 + s.a2) * (1.0 + s.a1 + s.a2);
+    const auto d2 = 16.0 * s.a2;
+    const auto d1 = (1.0 - s.a1 + s.a2) * (1.0 - s.a1 + s.a2) - d0 - d2;
+
+    addExtremeCandidates (digital, grid.phi, grid.firstAudible, grid.size, turningPoints (n0, n1, n2, d0, d1, d2),
+                          [&] (int k) {
+                              return biquadMagnitudeSquared (s.b0, s.b1, s.b2, s.a1, s.a2, grid.point[k].delay1,
+                                                             grid.point[k].delay2);
+                          });
+
+    return matchError (analog, digital);
+}
 } // namespace
 
-double shelfMatchError (const CoefficientSet& design, bool isLowShelf, double frequency, double gainDb, double q,
-                        double sampleRate) noexcept
+double prototypeMatchError (const CoefficientSet& design, const AnalogBiquad& prototype, double frequency,
+                            double sampleRate) noexcept
 {
-    const auto prototype = twelveDbShelfPrototype (isLowShelf, gainDb, q);
-    MagnitudeRanges ranges;
+    const auto* grid = ShelfMatchGrid::find (sampleRate);
 
+    if (grid != nullptr && design.count == 1)
+        return sectionMatchError (design.sections[0], prototype, frequency, *grid);
+
+    SquaredRange analog, digital;
     const auto visit = [&] (double f, const auto& pointAt)
     {
-        const auto analog = analogMagnitudeSquared (prototype, f / frequency);
-        ranges.analogMinSquared = std::min (ranges.analogMinSquared, analog);
-        ranges.analogMaxSquared = std::max (ranges.analogMaxSquared, analog);
+        analog.add (analogMagnitudeSquared (prototype, f / frequency));
 
         if (f >= 20.0)
-        {
-            const auto digital = cascadeMagnitudeAt (design, pointAt());
-            ranges.digitalMin = std::min (ranges.digitalMin, digital);
-            ranges.digitalMax = std::max (ranges.digitalMax, digital);
-        }
+            digital.add (squaredMagnitudeAt (design, pointAt()));
     };
 
-    if (const auto* grid = ShelfMatchGrid::find (sampleRate))
+    if (grid != nullptr)
     {
         for (int k = 0; k < grid->size; ++k)
             visit (grid->frequency[k], [&] { return grid->point[k]; });
@@ -56,12 +170,13 @@ double shelfMatchError (const CoefficientSet& design, bool isLowShelf, double fr
             visit (f, [&] { return unitCirclePoint (2.0 * pi * f / sampleRate); });
     }
 
-    const auto analogMin = std::sqrt (ranges.analogMinSquared);
-    const auto analogMax = std::sqrt (ranges.analogMaxSquared);
+    return matchError (analog, digital);
+}
 
-    return std::max ({ 0.0,
-                       (analogMin - ranges.digitalMin) / std::max (analogMin, 1e-12),
-                       (ranges.digitalMax - analogMax) / std::max (analogMax, 1e-12) });
+double shelfMatchError (const CoefficientSet& design, bool isLowShelf, double frequency, double gainDb, double q,
+                        double sampleRate) noexcept
+{
+    return prototypeMatchError (design, twelveDbShelfPrototype (isLowShelf, gainDb, q), frequency, sampleRate);
 }
 
 } // namespace quirn

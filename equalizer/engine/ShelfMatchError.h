@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnalogPrototypes.h"
 #include "CoefficientSet.h"
 
 namespace quirn
@@ -10,5 +11,9 @@ namespace quirn
     as given (already clamped). */
 double shelfMatchError (const CoefficientSet& design, bool isLowShelf, double frequency, double gainDb, double q,
                         double sampleRate) noexcept;
+
+/** The same comparison against a given analog prototype normalised to the frequency. */
+double prototypeMatchError (const CoefficientSet& design, const AnalogBiquad& prototype, double frequency,
+                            double sampleRate) noexcept;
 
 } // namespace quirn

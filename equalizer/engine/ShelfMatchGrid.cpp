@@ -1,5 +1,7 @@
 #include "ShelfMatchGrid.h"
 
+#include <cmath>
+
 namespace quirn
 {
 namespace
@@ -50,12 +52,22 @@ void ShelfMatchGrid::build (double rate) noexcept
 {
     sampleRate = rate;
     size = 0;
+    firstAudible = -1;
 
     for (auto f = 5.0; f <= 0.45 * rate; f *= 1.05, ++size)
     {
+        const auto w = 2.0 * pi * f / rate;
+        const auto halfSine = std::sin (w / 2.0);
         frequency[size] = f;
-        point[size] = unitCirclePoint (2.0 * pi * f / rate);
+        phi[size] = halfSine * halfSine;
+        point[size] = unitCirclePoint (w);
+
+        if (firstAudible < 0 && f >= 20.0)
+            firstAudible = size;
     }
+
+    if (firstAudible < 0)
+        firstAudible = size;
 }
 
 } // namespace quirn

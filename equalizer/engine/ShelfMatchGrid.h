@@ -8,8 +8,9 @@ namespace quirn
 {
 
 /** The shelf comparison grid of one sample rate: 5 Hz, then steps of 5 %, up to 0.45 fs, with
-    the unit-circle point of every frequency. Built once per sample rate into a fixed pool and
-    shared lock-free between threads, so that a shelf design evaluates no trigonometry. */
+    the unit-circle point and sin^2(w/2) of every frequency. Built once per sample rate into a
+    fixed pool and shared lock-free between threads, so that a shelf design evaluates no
+    trigonometry. */
 class ShelfMatchGrid
 {
 public:
@@ -21,7 +22,9 @@ public:
 
     double sampleRate = 0.0;             ///< the rate this grid is for
     int size = 0;                        ///< number of grid points
-    double frequency[maxPoints] {};      ///< Hz, in grid order
+    int firstAudible = 0;                ///< index of the first point at or above 20 Hz (size if none)
+    double frequency[maxPoints] {};      ///< Hz, in grid order (ascending)
+    double phi[maxPoints] {};            ///< sin^2 (pi frequency / sampleRate), ascending
     UnitCirclePoint point[maxPoints] {}; ///< delays at 2 pi frequency / sampleRate
 
 private:

@@ -1,7 +1,9 @@
 #include "SteepBellDesign.h"
 
 #include "BandDesign.h"
+#include "ButterworthAngles.h"
 #include "FilterSettings.h"
+#include "PowerOfTen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,11 +30,17 @@ BiquadSection bilinearPair (std::complex<double> zero, std::complex<double> pole
              (warpSquared + 2.0 * pole.real() * warp + polePower) / w };
 }
 
-/** One of the two band-pass images of a low-pass prototype root. */
-std::complex<double> bandRoot (std::complex<double> root, double bandwidth, double sign) noexcept
+/** The two band-pass images (P beta +- sqrt (P^2 beta^2 - 4)) / 2 of a low-pass prototype root P. */
+struct BandRoots
+{
+    std::complex<double> upper, lower;
+};
+
+BandRoots bandRoots (std::complex<double> root, double bandwidth) noexcept
 {
     const auto scaled = root * bandwidth;
-    return (scaled + sign * std::sqrt (scaled * scaled - 4.0)) / 2.0;
+    const auto spread = std::sqrt (scaled * scaled - 4.0);
+    return { (scaled + spread) / 2.0, (scaled - spread) / 2.0 };
 }
 } // namespace
 
@@ -51,23 +59,23 @@ CoefficientSet designSteepBell (double frequency, double gainDb, double q, int b
     const auto fc = clampFrequency (frequency, sampleRate);
     const auto qc = clampQ (q);
 
-    const auto octaves = 2.0 * std::asinh (1.0 / (2.0 * qc)) / std::log (2.0);
-    const auto bandwidth = std::pow (2.0, octaves / 2.0) - std::pow (2.0, -octaves / 2.0);
+    // The bandwidth between the half-gain points, 2^(BW/2) - 2^(-BW/2) with BW = 2 asinh (1/(2Q)) / ln 2
+    // octaves, is 2 sinh (asinh (1/(2Q))) = 1/Q.
+    const auto bandwidth = 1.0 / qc;
 
-    const auto linearGain = std::pow (10.0, gainDb / 20.0);
-    const auto poleRadius = std::pow (linearGain, -1.0 / (2.0 * order));
-    const auto zeroRadius = std::pow (linearGain, 1.0 / (2.0 * order));
+    // Prototype radii G^(-1/(2M)) and G^(1/(2M)): powers of ten of the gain and each other's inverse.
+    const auto poleRadius = powerOfTen (-gainDb / (40.0 * order));
+    const auto zeroRadius = 1.0 / poleRadius;
     const auto warp = 1.0 / std::tan (pi * fc / sampleRate);
 
     for (int i = 1; i <= order / 2; ++i)
     {
-        const auto theta = (2 * i - 1) * pi / (2.0 * order);
-        const std::complex<double> direction (-std::sin (theta), std::cos (theta));
-        const auto pole = poleRadius * direction;
-        const auto zero = zeroRadius * direction;
+        const std::complex<double> direction (-butterworthSine (order, i), butterworthCosine (order, i));
+        const auto poles = bandRoots (poleRadius * direction, bandwidth);
+        const auto zeros = bandRoots (zeroRadius * direction, bandwidth);
 
-        for (const auto sign : { 1.0, -1.0 })
-            addSection (set, bilinearPair (bandRoot (zero, bandwidth, sign), bandRoot (pole, bandwidth, sign), warp));
+        addSection (set, bilinearPair (zeros.upper, poles.upper, warp));
+        addSection (set, bilinearPair (zeros.lower, poles.lower, warp));
     }
 
     if (order % 2 == 1)
