@@ -43,15 +43,14 @@ void designBandDetector (Svf& detector, int type, float frequency, float q)
 }
 
 void runBandDetector (Svf& detector, float& envelope, float attackCoefficient, float releaseCoefficient,
-                      int placement, const float* left, const float* right, int numSamples, bool stereoInput,
-                      int stride)
+                      int placement, const float* left, const float* right, int numSamples, bool stereoInput)
 {
     float e = envelope;
     const auto follow = [&] (int channel, auto input)
     {
         e = followChannel (detector, channel, e, attackCoefficient, releaseCoefficient, numSamples, input);
     };
-    const auto leftInput = [left, stride] (int j) { return left[j * stride]; };
+    const auto leftInput = [left] (int j) { return left[j]; };
 
     if (! stereoInput || right == nullptr)
         follow (0, leftInput);
@@ -59,19 +58,19 @@ void runBandDetector (Svf& detector, float& envelope, float attackCoefficient, f
     {
         for (int j = 0; j < numSamples; ++j)
         {
-            const float level = std::max (std::abs (stepSvf (detector, 0, left[j * stride])),
-                                          std::abs (stepSvf (detector, 1, right[j * stride])));
+            const float level = std::max (std::abs (stepSvf (detector, 0, left[j])),
+                                          std::abs (stepSvf (detector, 1, right[j])));
             e = followPeak (e, level, attackCoefficient, releaseCoefficient);
         }
     }
     else if (placement == leftPlacement)
         follow (0, leftInput);
     else if (placement == rightPlacement)
-        follow (1, [right, stride] (int j) { return right[j * stride]; });
+        follow (1, [right] (int j) { return right[j]; });
     else if (placement == midPlacement)
-        follow (0, [left, right, stride] (int j) { return (left[j * stride] + right[j * stride]) * 0.5f; });
+        follow (0, [left, right] (int j) { return (left[j] + right[j]) * 0.5f; });
     else
-        follow (0, [left, right, stride] (int j) { return (left[j * stride] - right[j * stride]) * 0.5f; });
+        follow (0, [left, right] (int j) { return (left[j] - right[j]) * 0.5f; });
 
     envelope = settleEnvelope (e);
 }

@@ -15,10 +15,8 @@ void designBandDetector (Svf& detector, int type, float frequency, float q);
 
 // Runs the detector over numSamples input samples of a band with the given stereo
 // placement and lets the envelope follow the absolute output. right is ignored unless
-// stereoInput; a mono input is detected as it is, whatever the placement. Sample j of a
-// channel is at index j x stride (2 for interleaved stereo frames).
+// stereoInput; a mono input is detected as it is, whatever the placement.
 void runBandDetector (Svf& detector, float& envelope, float attackCoefficient, float releaseCoefficient,
-                      int placement, const float* left, const float* right, int numSamples, bool stereoInput,
-                      int stride = 1);
+                      int placement, const float* left, const float* right, int numSamples, bool stereoInput);
 
 } // namespace quirn

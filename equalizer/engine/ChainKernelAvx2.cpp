@@ -12,6 +12,8 @@
 #else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+// Only the explicit fused intrinsics fuse: the enable fade keeps the rounding of the band's own.
+#pragma GCC optimize("fp-contract=off")
 #endif
 
 #include "equalizer/engine/SkewedSteps.h"
@@ -106,9 +108,9 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
             const __m256d r = _mm256_sub_pd (r0, skew[p]);
             out = mixWithInput (chain, k, x, stepPair (glidingCoefficients (chain, k, r), x, s1[p], s2[p]), r);
             if (lowerLive && chain.taps[k] != nullptr)
-                skewed::storeFrame (chain.taps[k], t - 2 * p, _mm256_castpd256_pd128 (x));
+                skewed::storeTap (chain, k, t - 2 * p, _mm256_castpd256_pd128 (x));
             if (upperLive && chain.taps[k + 1] != nullptr)
-                skewed::storeFrame (chain.taps[k + 1], t - 2 * p - 1, _mm256_extractf128_pd (x, 1));
+                skewed::storeTap (chain, k + 1, t - 2 * p - 1, _mm256_extractf128_pd (x, 1));
         }
         else
         {

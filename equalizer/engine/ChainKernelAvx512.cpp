@@ -12,6 +12,8 @@
 #else
 #pragma GCC push_options
 #pragma GCC target("avx512f,fma")
+// Only the explicit fused intrinsics fuse: the enable fade keeps the rounding of the band's own.
+#pragma GCC optimize("fp-contract=off")
 #endif
 // GCC 12's AVX-512 intrinsics start from deliberately undefined registers, which its
 // uninitialised-use analysis reports once they are inlined here.
@@ -87,7 +89,7 @@ inline void storeTaps (const StageChain& c, int k, __m512d x, int t, int n)
     {
         const int frame = t - lane;
         if (c.taps[k + lane] != nullptr && frame >= 0 && frame < n)
-            skewed::storeFrame (c.taps[k + lane], frame, _mm_load_pd (lanes + 2 * lane));
+            skewed::storeTap (c, k + lane, frame, _mm_load_pd (lanes + 2 * lane));
     }
 }
 

@@ -90,7 +90,7 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
                 const __m128d r = _mm_sub_pd (r0, _mm_mul_pd (_mm_set1_pd (k), scale));
                 y = mixWithInput (chain, stage, x[k], stepStage (glidingCoefficients (chain, stage, r), x[k], s1[k], s2[k]), r);
                 if (chain.taps[stage] != nullptr)
-                    skewed::storeFrame (chain.taps[stage], t - k, x[k]);
+                    skewed::storeTap (chain, stage, t - k, x[k]);
             }
             else
             {

@@ -3,6 +3,7 @@
 #include "BandParameters.h"
 #include "BandState.h"
 #include "CoefficientSet.h"
+#include "DetectorBank.h"
 #include "OutputGain.h"
 #include "StageChain.h"
 #include "Svf.h"
@@ -148,8 +149,8 @@ private:
     int chainBands[numBands] {};
     int chainBandCount = 0;
     alignas (32) float chainFrames[2 * maxSteadyRun] {};
-    // Per chained band, its input frames for its detector.
-    float bandInputFrames[numBands][2 * subBlockLength] {};
+    // The detectors of the chained dynamic bands, fed by the chain's taps.
+    DetectorBank detectorBank;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuirnProcessor)
 };

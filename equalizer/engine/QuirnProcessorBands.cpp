@@ -340,7 +340,7 @@ bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
     // the band's first stage, so it needs a stage and a tap long enough.
     const bool fadeFits = ! isFading (b) || b.cascade.count == 1;
     const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
-    const bool detectorFits = ! b.dynamicActive || ((leftLane || rightLane) && m <= subBlockLength);
+    const bool detectorFits = ! b.dynamicActive || ((leftLane || rightLane) && m <= DetectorBank::maxFrames);
     return routable && b.cascadeFade >= 1.0f && fadeFits && detectorFits;
 }
 
@@ -350,6 +350,7 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
         return;
 
     chain.count = 0;
+    detectorBank.clear();
     setRampPosition (chain, pos, subBlockLength);
     for (int g = 0; g < chainBandCount; ++g)
     {
@@ -365,7 +366,7 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
             if (isFading (b))
                 mixLastStage (chain, b.enableStart, b.enable - b.enableStart, leftLane, rightLane);
             if (k == 0 && b.dynamicActive)
-                tapLastStage (chain, bandInputFrames[g]);
+                tapLastStage (chain, detectorBank.add (b, b.stereoMode), DetectorBank::frameStride);
         }
     }
     for (int j = 0; j < m; ++j)
@@ -400,10 +401,8 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
             // A glide leaves the coefficients of the piece's last sample, as the plain path does.
             if (b.interpolating)
                 interpolateCoefficients (b, pos + m - 1);
-            if (b.dynamicActive)
-                runBandDetector (b.detector, b.envelope, b.attackCoefficient, b.releaseCoefficient, b.stereoMode,
-                                 bandInputFrames[g], bandInputFrames[g] + 1, m, stereoInput, 2);
         }
+        detectorBank.run (m, stereoInput);
     }
     chainBandCount = 0;
 }

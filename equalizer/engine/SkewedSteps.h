@@ -28,6 +28,13 @@ static inline void storeFrame (float* frames, int index, __m128d value)
     storeFloats (frames, index, _mm_cvtpd_ps (value));
 }
 
+// Stores a stage input pair as frame index of the stage's tap.
+template <typename Chain>
+static inline void storeTap (const Chain& chain, int stage, int index, __m128d value)
+{
+    storeFloats (chain.taps[stage] + index * chain.tapStrides[stage], 0, _mm_cvtpd_ps (value));
+}
+
 // Two floats from memory in the low lanes, zero above.
 static inline __m128 loadFloatPair (const float* values)
 {

@@ -25,6 +25,7 @@ int appendEmpty (StageChain& chain)
 {
     const int index = chain.count++;
     chain.taps[index] = nullptr;
+    chain.tapStrides[index] = 2;
     chain.moving[index] = false;
     return index;
 }
@@ -88,9 +89,10 @@ void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left
     chain.moving[index] = true;
 }
 
-void tapLastStage (StageChain& chain, float* frames)
+void tapLastStage (StageChain& chain, float* frames, int stride)
 {
     chain.taps[chain.count - 1] = frames;
+    chain.tapStrides[chain.count - 1] = stride;
     chain.moving[chain.count - 1] = true;
 }
 

@@ -38,8 +38,9 @@ struct StageChain
     alignas (64) float wetChange[capacity][2];
     // All bits set in the lanes whose output is mixed with the input, zero elsewhere.
     alignas (64) std::int32_t mixLanes[capacity][2];
-    // Interleaved stereo frames that receive the stage's input; none when null.
+    // Receives the stage's input as stereo float pairs, tapStrides floats apart; none when null.
     float* taps[capacity];
+    int tapStrides[capacity];
     // The stage glides, mixes or is tapped, so its kernel chunk takes the moving path.
     bool moving[capacity];
     int count = 0;
@@ -64,8 +65,9 @@ void glideLastStage (StageChain& chain, const BiquadSection& from, const BiquadS
 // of wetStart + wetChange r.
 void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left, bool right);
 
-// Copies the last stage's input frames, as interleaved stereo floats, to frames.
-void tapLastStage (StageChain& chain, float* frames);
+// Copies the last stage's input to frames: frame j's left and right at frames[j x stride]
+// and the float after it.
+void tapLastStage (StageChain& chain, float* frames, int stride = 2);
 
 // Places frame 0 of the next run at position (0-based) in a ramp of length frames: r of
 // frame j is (position + j + 1) / length. length must be a power of two.

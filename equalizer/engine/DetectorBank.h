@@ -1,0 +1,39 @@
+#pragma once
+
+#include "equalizer/engine/BandState.h"
+
+namespace quirn
+{
+
+// The level detectors of up to sixteen bands, run side by side over one piece of at most
+// one grid cell: each band's Svf and peak follower compute exactly what runBandDetector
+// computes, but the bands share each instruction. The inputs are stereo frames in one
+// table, so that the stage chain can tap them straight in.
+class DetectorBank
+{
+public:
+    static constexpr int maxBands = 16;
+    static constexpr int maxFrames = 32;
+    // Floats from one frame of a band's input to the next.
+    static constexpr int frameStride = 2 * maxBands;
+
+    // Forgets the bands added.
+    void clear() { count = 0; }
+
+    // Adds a band with its stereo placement (Stereo, Left or Right; a mono input is read
+    // from the left); returns where its input frames go: frame j's left and right at
+    // j x frameStride and the float after it. Null when the bank is full.
+    float* add (BandState& band, int placement);
+
+    // Runs every band's detector over numFrames (at most maxFrames) frames of its input and
+    // leaves its states and envelope in the band.
+    void run (int numFrames, bool stereoInput);
+
+private:
+    alignas (64) float inputs[maxFrames][2 * maxBands] {};
+    BandState* bands[maxBands] {};
+    int placements[maxBands] {};
+    int count = 0;
+};
+
+} // namespace quirn
