@@ -512,14 +512,14 @@ void KalvoProcessor::writeValueToTree (int parameterIndex, juce::UndoManager* un
     auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[parameterIndex]);
     if (parameter == nullptr)
         return;
-    auto child = parameters.state.getChildWithProperty (ids::idProperty, parameter->paramID);
     // The parameter's own real value, exactly as the parameter state holds it, so that
     // writing it does not move the parameter again.
     const juce::var value (parameter->convertFrom0to1 (parameter->getValue()));
-    if (! child.isValid() || child[ids::valueProperty] == value)
-        return;
+    // Reading the tree needs the lock too: a host thread saving the state writes into it.
     const juce::ScopedLock sl (stateLock);
-    child.setProperty (ids::valueProperty, value, undo);
+    auto child = parameters.state.getChildWithProperty (ids::idProperty, parameter->paramID);
+    if (child.isValid() && child[ids::valueProperty] != value)
+        child.setProperty (ids::valueProperty, value, undo);
 }
 
 void KalvoProcessor::refreshReportedLatency()
@@ -618,6 +618,19 @@ float KalvoProcessor::getUiScale() const
 void KalvoProcessor::setUiScale (float scale)
 {
     setStateProperty (ids::uiScaleProperty, scale);
+}
+
+bool KalvoProcessor::undo()
+{
+    // Undo writes the live tree, which a host thread may be saving at the same time.
+    const juce::ScopedLock sl (stateLock);
+    return undoManager.undo();
+}
+
+bool KalvoProcessor::redo()
+{
+    const juce::ScopedLock sl (stateLock);
+    return undoManager.redo();
 }
 
 juce::var KalvoProcessor::getStateProperty (const juce::Identifier& name, const juce::var& fallback) const

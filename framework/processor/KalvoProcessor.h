@@ -124,10 +124,15 @@ public:
     juce::var getStateProperty (const juce::Identifier& name, const juce::var& fallback = {}) const;
     /** Writes a property of the live tree's root without undo, safely against the host's state requests. */
     void setStateProperty (const juce::Identifier& name, const juce::var& value);
+    /** Undoes the last transaction (message thread), safely against the host's state requests. */
+    bool undo();
+    /** Redoes the last undone transaction (message thread), safely against the host's state requests. */
+    bool redo();
 
     /** Serialises getStateInformation with the writes of the live tree made outside the parameter
-        state (parameter changes recorded by this processor, root properties). Never hold it
-        while changing a parameter. */
+        state (parameter changes recorded by this processor, root properties, undo and redo).
+        Held by undo and redo while they move parameters, whose change reaches this processor's
+        own listener on the same thread; hold it nowhere else while changing a parameter. */
     juce::CriticalSection stateLock;
 
     /** Alt-click on Bypass: bypass and Match on together, or both back; returns whether matched bypass is now on. */

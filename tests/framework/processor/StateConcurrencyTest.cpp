@@ -133,7 +133,9 @@ TEST (StateConcurrency, SavingWhileSwitchingEditingAndProcessingGivesConsistentS
         if (rounds % 7 == 0)
             processor.abCompare.copyToOther();
         if (rounds % 5 == 0)
-            processor.undoManager.undo();
+            processor.undo();
+        if (rounds % 11 == 0)
+            processor.redo();
         processor.setUiScale (1.0f + 0.01f * (float) (rounds % 50));
     }
     stop = true;
