@@ -1,6 +1,7 @@
 #pragma once
 
 #include "equalizer/engine/BiquadCascade.h"
+#include "equalizer/engine/LogGlide.h"
 #include "equalizer/engine/Svf.h"
 
 namespace quirn
@@ -41,6 +42,11 @@ struct BandState
     float detectorRelease = -1.0f;
     bool dynamicActive = false;              // the band's dynamics run
     bool justCopied = false;                 // the state was just duplicated for a placement fade
+    FloatMemo frequencyLog;                  // ln smoothedFrequency, remembered for the glide
+    FloatMemo frequencyTargetLog;            // ln of the frequency target
+    FloatMemo qLog;                          // ln smoothedQ
+    FloatMemo qTargetLog;                    // ln of the Q target
+    FloatMemo glideAlpha;                    // 1 - exp (-len / (fs 0.025)) for the last len / fs
 };
 
 } // namespace quirn

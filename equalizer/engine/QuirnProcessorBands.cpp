@@ -172,7 +172,7 @@ void QuirnProcessor::updateBand (int i, int subBlockLengthInSamples)
     const auto target = readBandTargets (i);
     const float fs = static_cast<float> (currentSampleRate);
     const float len = static_cast<float> (subBlockLengthInSamples);
-    const float alpha = 1.0f - std::exp (-len / (fs * 0.025f));
+    const float alpha = b.glideAlpha.of (-len / (fs * 0.025f), [] (float x) { return 1.0f - std::exp (x); });
     const float step = len / (fs * 0.02f);
 
     // A new placement crossfades from a copy of the running band.
@@ -225,10 +225,10 @@ void QuirnProcessor::updateBand (int i, int subBlockLengthInSamples)
     else
     {
         // Frequency and Q glide in equal musical steps, the gain in equal dB steps.
-        const float f = std::exp (std::log (b.smoothedFrequency)
-                                  + (std::log (target.frequency) - std::log (b.smoothedFrequency)) * alpha);
+        const float f = glideInLogDomain (b.smoothedFrequency, target.frequency, alpha, b.frequencyLog,
+                                          b.frequencyTargetLog);
         const float g = b.smoothedGain + (target.gain - b.smoothedGain) * alpha;
-        const float q = std::exp (std::log (b.smoothedQ) + (std::log (target.q) - std::log (b.smoothedQ)) * alpha);
+        const float q = glideInLogDomain (b.smoothedQ, target.q, alpha, b.qLog, b.qTargetLog);
         const bool arrived = std::abs (f - target.frequency) < target.frequency * 0.0001f
                              && std::abs (g - target.gain) < 0.001f && std::abs (q - target.q) < target.q * 0.0001f;
         b.smoothedFrequency = arrived ? target.frequency : f;
