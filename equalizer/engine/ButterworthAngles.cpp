@@ -12,17 +12,17 @@ constexpr int maxOrder = 16;
 
 struct AngleTable
 {
-    double sine[maxOrder + 1][maxOrder / 2 + 1] {};
-    double cosine[maxOrder + 1][maxOrder / 2 + 1] {};
+    double sine[maxOrder + 1][2 * maxOrder + 1] {};
+    double cosine[maxOrder + 1][2 * maxOrder + 1] {};
 
     AngleTable() noexcept
     {
         for (int n = 1; n <= maxOrder; ++n)
-            for (int i = 1; i <= n / 2; ++i)
+            for (int k = 0; k <= 2 * n; ++k)
             {
-                const auto theta = (2 * i - 1) * pi / (2.0 * n);
-                sine[n][i] = std::sin (theta);
-                cosine[n][i] = std::cos (theta);
+                const auto angle = k * pi / (2.0 * n);
+                sine[n][k] = std::sin (angle);
+                cosine[n][k] = std::cos (angle);
             }
     }
 };
@@ -30,17 +30,17 @@ struct AngleTable
 const AngleTable table;
 
 int clampedOrder (int order) noexcept { return std::clamp (order, 1, maxOrder); }
-int clampedIndex (int i) noexcept { return std::clamp (i, 0, maxOrder / 2); }
+int clampedStep (int k) noexcept { return std::clamp (k, 0, 2 * maxOrder); }
 } // namespace
 
-double butterworthSine (int order, int i) noexcept
+double butterworthSine (int order, int k) noexcept
 {
-    return table.sine[clampedOrder (order)][clampedIndex (i)];
+    return table.sine[clampedOrder (order)][clampedStep (k)];
 }
 
-double butterworthCosine (int order, int i) noexcept
+double butterworthCosine (int order, int k) noexcept
 {
-    return table.cosine[clampedOrder (order)][clampedIndex (i)];
+    return table.cosine[clampedOrder (order)][clampedStep (k)];
 }
 
 } // namespace quirn

@@ -3,11 +3,11 @@
 namespace quirn
 {
 
-/** sin ((2i - 1) pi / (2N)) for a Butterworth order N of 1..16 and i of 1..N/2, from a table
-    filled once when the module loads, so that a design evaluates no sine for it. */
-double butterworthSine (int order, int i) noexcept;
+/** sin (k pi / (2N)) for an order N of 1..16 and k of 0..2N, from a table filled once when the
+    module loads, so that a design evaluates no sine for its pole angles. */
+double butterworthSine (int order, int k) noexcept;
 
-/** cos ((2i - 1) pi / (2N)), the same way. */
-double butterworthCosine (int order, int i) noexcept;
+/** cos (k pi / (2N)), the same way. */
+double butterworthCosine (int order, int k) noexcept;
 
 } // namespace quirn

@@ -1,5 +1,8 @@
 #include "CutDesign.h"
 
+#include "ButterworthAngles.h"
+#include "ComplexArithmetic.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,22 +26,22 @@ double squaredSinc (double x) noexcept
 /** The Q of second-order section i (1-based) of an order-N Butterworth cut. */
 double sectionQ (int order, int i) noexcept
 {
-    const auto angle = order % 2 == 0 ? (2 * i - 1) * pi / (2.0 * order) : i * pi / order;
-    return 1.0 / (2.0 * std::cos (angle));
+    return 1.0 / (2.0 * butterworthCosine (order, order % 2 == 0 ? 2 * i - 1 : 2 * i));
 }
 } // namespace
 
 std::complex<double> mapPole (std::complex<double> s) noexcept
 {
-    const auto r = std::sqrt (s + 1.0);
-    const auto z1 = s / (s + 2.0 + 2.0 * r);
+    const auto r = principalSqrt (s + 1.0);
+    const auto z1 = quotient (s, s + 2.0 + 2.0 * r);
     const auto other = s + 2.0 - 2.0 * r;
 
     if (other == 0.0)
         return z1;
 
-    const auto z2 = s / other;
-    return std::abs (z2) < std::abs (z1) ? z2 : z1;
+    // Comparing squared magnitudes picks the same root as comparing magnitudes.
+    const auto z2 = quotient (s, other);
+    return squaredMagnitude (z2) < squaredMagnitude (z1) ? z2 : z1;
 }
 
 void addButterworthCut (CoefficientSet& set, bool isLowCut, double frequency, double q, int order,
@@ -93,7 +96,7 @@ void addButterworthCut (CoefficientSet& set, bool isLowCut, double frequency, do
 
         const auto cc = (inverseQSquared - 2.0) * warpJ;
         const auto dd = cc - 2.0 * warpI;
-        const auto root = std::sqrt (std::complex<double> (dd * dd - 4.0 * (warpI * warpI - cc * warpI + warpJ * warpJ)));
+        const auto root = principalSqrt (dd * dd - 4.0 * (warpI * warpI - cc * warpI + warpJ * warpJ));
         const auto z1 = mapPole ((dd + root) / 2.0);
         const auto z2 = mapPole ((dd - root) / 2.0);
 

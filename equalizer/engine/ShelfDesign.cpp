@@ -32,7 +32,7 @@ void addButterworthShelf (CoefficientSet& set, bool isLowShelf, double frequency
 
     for (int i = 1; i <= n / 2; ++i)
     {
-        const auto damping = 2.0 * butterworthSine (n, i) * (i == 1 ? std::sqrt (butterworthQ / q) : 1.0);
+        const auto damping = 2.0 * butterworthSine (n, 2 * i - 1) * (i == 1 ? std::sqrt (butterworthQ / q) : 1.0);
         const auto a0 = warpSquared + damping * poleRadius * warp + poleRadius * poleRadius;
         const auto zeroSquared = zeroRadius * zeroRadius;
         const auto poleSquared = poleRadius * poleRadius;

@@ -2,6 +2,7 @@
 
 #include "BandDesign.h"
 #include "ButterworthAngles.h"
+#include "ComplexArithmetic.h"
 #include "FilterSettings.h"
 #include "PowerOfTen.h"
 
@@ -19,8 +20,8 @@ constexpr double pi = 3.14159265358979323846;
 BiquadSection bilinearPair (std::complex<double> zero, std::complex<double> pole, double warp) noexcept
 {
     const auto warpSquared = warp * warp;
-    const auto zeroPower = std::norm (zero);
-    const auto polePower = std::norm (pole);
+    const auto zeroPower = squaredMagnitude (zero);
+    const auto polePower = squaredMagnitude (pole);
     const auto w = warpSquared - 2.0 * pole.real() * warp + polePower;
 
     return { (warpSquared - 2.0 * zero.real() * warp + zeroPower) / w,
@@ -39,7 +40,7 @@ struct BandRoots
 BandRoots bandRoots (std::complex<double> root, double bandwidth) noexcept
 {
     const auto scaled = root * bandwidth;
-    const auto spread = std::sqrt (scaled * scaled - 4.0);
+    const auto spread = principalSqrt (scaled * scaled - 4.0);
     return { (scaled + spread) / 2.0, (scaled - spread) / 2.0 };
 }
 } // namespace
@@ -70,7 +71,7 @@ CoefficientSet designSteepBell (double frequency, double gainDb, double q, int b
 
     for (int i = 1; i <= order / 2; ++i)
     {
-        const std::complex<double> direction (-butterworthSine (order, i), butterworthCosine (order, i));
+        const std::complex<double> direction (-butterworthSine (order, 2 * i - 1), butterworthCosine (order, 2 * i - 1));
         const auto poles = bandRoots (poleRadius * direction, bandwidth);
         const auto zeros = bandRoots (zeroRadius * direction, bandwidth);
 
