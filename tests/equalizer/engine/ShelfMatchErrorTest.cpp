@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "MagnitudeProbe.h"
+#include "PlainDesigns.h"
 #include "equalizer/engine/BandDesign.h"
-#include "equalizer/engine/BandPrototypes.h"
 #include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/ShelfMatchError.h"
 
@@ -16,54 +16,39 @@ namespace quirn
 namespace
 {
 
-/** The comparison written out plainly: every grid point evaluated afresh. */
-double plainMatchError (const CoefficientSet& design, bool isLowShelf, double fc, double gainDb, double q, double fs)
-{
-    const auto prototype = twelveDbShelfPrototype (isLowShelf, gainDb, q);
-    double analogMin = 1e9, analogMax = 0.0, digitalMin = 1e9, digitalMax = 0.0;
-
-    for (auto f = 5.0; f <= 0.45 * fs; f *= 1.05)
-    {
-        const auto analog = std::sqrt (analogMagnitudeSquared (prototype, f / fc));
-        analogMin = std::min (analogMin, analog);
-        analogMax = std::max (analogMax, analog);
-
-        if (f >= 20.0)
-        {
-            const auto digital = cascadeMagnitude (design, 2.0 * test::pi * f / fs);
-            digitalMin = std::min (digitalMin, digital);
-            digitalMax = std::max (digitalMax, digital);
-        }
-    }
-
-    return std::max ({ 0.0, (analogMin - digitalMin) / std::max (analogMin, 1e-12),
-                       (digitalMax - analogMax) / std::max (analogMax, 1e-12) });
-}
-
-TEST (ShelfMatchError, EqualsThePlainGridEvaluationExactly)
+// The one-section comparison visits only the grid's ends and the points around the turning
+// points of the two magnitudes; it must find the same extremes as the walk over every point. The
+// prototypes differ from the plain ones by rounding only, hence the tolerance.
+TEST (ShelfMatchError, EqualsThePlainGridEvaluation)
 {
     struct Case
     {
         const char* name;
-        int type;
+        int type, slopeIndex;
         double fc, gain, q, fs;
     };
     const Case cases[] {
-        { "gentle low shelf, 44.1 kHz", FilterType::lowShelf, 4410.0, 6.0, 0.7, 44100.0 },
-        { "resonant high shelf, 48 kHz", FilterType::highShelf, 4800.0, 30.0, 10.0, 48000.0 },
-        { "deep low shelf, 192 kHz", FilterType::lowShelf, 300.0, -24.0, 2.0, 192000.0 },
-        { "odd sample rate", FilterType::highShelf, 9000.0, 12.0, 1.5, 37333.0 },
-        { "rate too high to keep a grid for", FilterType::lowShelf, 40000.0, 9.0, 1.0, 4.0e6 },
+        { "gentle low shelf, 44.1 kHz", FilterType::lowShelf, 1, 4410.0, 6.0, 0.7, 44100.0 },
+        { "resonant high shelf, 48 kHz", FilterType::highShelf, 1, 4800.0, 30.0, 10.0, 48000.0 },
+        { "sharp resonance near Nyquist", FilterType::lowShelf, 1, 0.29 * 48000.0, -18.0, 40.0, 48000.0 },
+        { "resonance below the design's 20 Hz", FilterType::highShelf, 1, 12.0, 15.0, 8.0, 96000.0 },
+        { "wide shelf that overshoots", FilterType::lowShelf, 1, 4800.0, -30.0, 0.3, 48000.0 },
+        { "deep low shelf, 192 kHz", FilterType::lowShelf, 1, 300.0, -24.0, 2.0, 192000.0 },
+        { "odd sample rate", FilterType::highShelf, 1, 9000.0, 12.0, 1.5, 37333.0 },
+        { "two sections walk the whole grid", FilterType::lowShelf, 3, 2000.0, 9.0, 1.0, 48000.0 },
+        { "rate too high to keep a grid for", FilterType::lowShelf, 1, 40000.0, 9.0, 1.0, 4.0e6 },
     };
 
     for (const auto& c : cases)
     {
         const auto isLow = c.type == FilterType::lowShelf;
-        const auto design = designFilter (c.type, c.fc, c.gain, c.q, 1, c.fs);
-        const auto expected = plainMatchError (design, isLow, c.fc, c.gain, c.q, c.fs);
+        const auto design = designFilter (c.type, c.fc, c.gain, c.q, c.slopeIndex, c.fs);
+        const auto expected = test::plainMatchError (design, isLow, c.fc, c.gain, c.q, c.fs);
 
-        EXPECT_EQ (shelfMatchError (design, isLow, c.fc, c.gain, c.q, c.fs), expected) << c.name << ", first call";
-        EXPECT_EQ (shelfMatchError (design, isLow, c.fc, c.gain, c.q, c.fs), expected) << c.name << ", again";
+        EXPECT_NEAR (shelfMatchError (design, isLow, c.fc, c.gain, c.q, c.fs), expected, 1e-12 * (1.0 + expected))
+            << c.name << ", first call";
+        EXPECT_NEAR (shelfMatchError (design, isLow, c.fc, c.gain, c.q, c.fs), expected, 1e-12 * (1.0 + expected))
+            << c.name << ", again";
     }
 }
 
@@ -79,7 +64,7 @@ TEST (ShelfMatchError, ThreadsSharingTheGridsGetThePlainResult)
     for (const auto fs : rates)
     {
         designs.push_back (designFilter (FilterType::lowShelf, 0.2 * fs, -30.0, 0.7, 1, fs));
-        expected.push_back (plainMatchError (designs.back(), true, 0.2 * fs, -30.0, 0.7, fs));
+        expected.push_back (test::plainMatchError (designs.back(), true, 0.2 * fs, -30.0, 0.7, fs));
     }
 
     std::atomic<int> mismatches { 0 };
@@ -91,7 +76,8 @@ TEST (ShelfMatchError, ThreadsSharingTheGridsGetThePlainResult)
                 for (size_t i = 0; i < rates.size(); ++i)
                 {
                     const auto k = (i + size_t (t) * 3) % rates.size();
-                    if (shelfMatchError (designs[k], true, 0.2 * rates[k], -30.0, 0.7, rates[k]) != expected[k])
+                    const auto error = shelfMatchError (designs[k], true, 0.2 * rates[k], -30.0, 0.7, rates[k]);
+                    if (! (std::abs (error - expected[k]) <= 1e-12 * (1.0 + expected[k])))
                         ++mismatches;
                 }
         });
