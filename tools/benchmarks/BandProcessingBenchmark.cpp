@@ -6,6 +6,8 @@
 
 #include "framework/processor/KalvoProcessor.h"
 
+#include "MusicLikeNoise.h"
+
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -13,7 +15,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace
@@ -22,6 +23,7 @@ using namespace quirn;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+constexpr int signalLength = 2 * 48000;
 
 // ns per stereo frame of every case run so far, by case name.
 std::map<std::string, double>& results()
@@ -59,15 +61,19 @@ public:
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
 };
 
-juce::AudioBuffer<float> makeNoise()
+// The input of every case: two seconds of music-like noise, fed block after block.
+const juce::AudioBuffer<float>& inputSignal()
 {
-    juce::AudioBuffer<float> noise (2, blockSize);
-    std::mt19937 random (5);
-    std::uniform_real_distribution<float> unit (-0.25f, 0.25f);
+    static const auto signal = benchmarks::makeMusicLikeNoise (signalLength, sampleRate);
+    return signal;
+}
+
+// Copies the next block of the input signal into buffer.
+void nextBlock (juce::AudioBuffer<float>& buffer, int& position)
+{
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < blockSize; ++i)
-            noise.setSample (c, i, unit (random));
-    return noise;
+        buffer.copyFrom (c, 0, inputSignal(), c, position, blockSize);
+    position = (position + blockSize) % (signalLength - blockSize);
 }
 
 // Sets a parameter as host automation reaches the audio thread: the value alone, without
@@ -83,7 +89,9 @@ enum class Case
     steepCuts,
     gliding,
     noBands,
-    fading
+    fading,
+    dynamicBells,
+    dynamicShelves
 };
 
 void configure (QuirnProcessor& processor, Case what)
@@ -103,6 +111,13 @@ void configure (QuirnProcessor& processor, Case what)
         else
         {
             setValue (p.gain, (i % 2 == 0 ? 3.0f : -3.0f));
+        }
+        if (what == Case::dynamicBells || what == Case::dynamicShelves)
+        {
+            // Low and High Shelves in turn, 12 dB/oct, or bells; the range moves each design.
+            setValue (p.type, what == Case::dynamicShelves ? static_cast<float> (1 + i % 2) : 0.0f);
+            setValue (p.dyn, -9.0f);
+            setValue (p.thr, -30.0f);
         }
     }
 }
@@ -127,10 +142,9 @@ void runProcessor (benchmark::State& state, Case what, KernelPath path, const st
     auto processor = std::make_unique<QuirnProcessor>();
     processor->prepareToPlay (sampleRate, blockSize);
     configure (*processor, what);
-    const auto noise = makeNoise();
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    int block = 0;
+    int block = 0, position = 0;
     timeBlocks (state, name, [&]
     {
         if (what == Case::gliding)
@@ -138,7 +152,7 @@ void runProcessor (benchmark::State& state, Case what, KernelPath path, const st
         if (what == Case::fading && block % 8 == 0)
             for (auto& p : processor->bandParameters)
                 setValue (p.on, (block / 8) % 2 == 0 ? 0.0f : 1.0f);
-        buffer.makeCopyOf (noise, true);
+        nextBlock (buffer, position);
         processor->processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         ++block;
@@ -155,11 +169,11 @@ void runReference (benchmark::State& state)
         const float frequency = 40.0f * std::pow (400.0f, static_cast<float> (i) / 15.0f);
         stages[i].coefficients = designBand (0, frequency, i % 2 == 0 ? 3.0f : -3.0f, 1.0f, 1, 0, sampleRate).sections[0];
     }
-    const auto noise = makeNoise();
     juce::AudioBuffer<float> buffer (2, blockSize);
+    int position = 0;
     timeBlocks (state, "r", [&]
     {
-        buffer.makeCopyOf (noise, true);
+        nextBlock (buffer, position);
         for (int c = 0; c < 2; ++c)
         {
             float* samples = buffer.getWritePointer (c);
@@ -175,12 +189,12 @@ void runFrameworkOnly (benchmark::State& state)
 {
     FrameworkOnly processor;
     processor.prepareToPlay (sampleRate, blockSize);
-    const auto noise = makeNoise();
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
+    int position = 0;
     timeBlocks (state, "framework", [&]
     {
-        buffer.makeCopyOf (noise, true);
+        nextBlock (buffer, position);
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     });
@@ -210,13 +224,17 @@ void printTable (benchmark::State& state)
         { "b", "(b) 16 static 96 dB/oct cuts (128 stages)" },
         { "c", "(c) 16 bells gliding (automation)" },
         { "g", "(g) 16 bells fading on and off" },
+        { "e", "(e) 16 dynamic bells" },
+        { "f", "(f) 16 dynamic 12 dB/oct shelves" },
         { "d", "(d) no band on" },
         { "framework", "framework path alone" },
     };
     for (const auto& [key, label] : rows)
         std::printf ("%-44s %12.2f %12.4f\n", label, at (key), 100.0 * at (key) / framePeriodNs);
-    std::printf ("(a)/(r) %.3f   (b)/(a) %.2f   (c)/(a) %.2f   (d)/framework %.2f\n\n", at ("a") / at ("r"),
-                 at ("b") / at ("a"), at ("c") / at ("a"), at ("d") / at ("framework"));
+    std::printf ("(a)/(r) %.3f   (b)/(a) %.2f   (d)/framework %.2f\n", at ("a") / at ("r"), at ("b") / at ("a"),
+                 at ("d") / at ("framework"));
+    std::printf ("(c)/(a) %.2f   (g)/(a) %.2f   (e)/(a) %.2f   (f)/(a) %.2f\n\n", at ("c") / at ("a"),
+                 at ("g") / at ("a"), at ("e") / at ("a"), at ("f") / at ("a"));
 }
 } // namespace
 
@@ -227,6 +245,8 @@ BENCHMARK_CAPTURE (runProcessor, a_sse2, Case::staticBells, KernelPath::sse2, "a
 BENCHMARK_CAPTURE (runProcessor, b, Case::steepCuts, bestKernelPath(), "b")->Name ("BandProcessing/b_steep_cuts");
 BENCHMARK_CAPTURE (runProcessor, c, Case::gliding, bestKernelPath(), "c")->Name ("BandProcessing/c_gliding_bells");
 BENCHMARK_CAPTURE (runProcessor, g, Case::fading, bestKernelPath(), "g")->Name ("BandProcessing/g_fading_bells");
+BENCHMARK_CAPTURE (runProcessor, e, Case::dynamicBells, bestKernelPath(), "e")->Name ("BandProcessing/e_dynamic_bells");
+BENCHMARK_CAPTURE (runProcessor, f, Case::dynamicShelves, bestKernelPath(), "f")->Name ("BandProcessing/f_dynamic_shelves");
 BENCHMARK_CAPTURE (runProcessor, d, Case::noBands, bestKernelPath(), "d")->Name ("BandProcessing/d_no_band");
 BENCHMARK (runFrameworkOnly)->Name ("BandProcessing/framework_only");
 BENCHMARK (printTable)->Name ("BandProcessing/zz_table")->Iterations (1);

@@ -2,48 +2,26 @@
 #include "equalizer/engine/ParameterLayout.h"
 #include "equalizer/engine/QuirnProcessor.h"
 
+#include "MusicLikeNoise.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <chrono>
-#include <string>
+#include <time.h>
 
-// Sixteen bands at 48 kHz, stereo, 512-sample blocks, on pink noise whose level swings
-// between about -40 and -6 dB four times a second, so that dynamic bands keep moving.
+// Auto gain with an unchanged signature against the same sixteen static bells without it,
+// at 48 kHz, stereo, 512-sample blocks. The dynamic bands are timed in the band-processing
+// table, cases (e) and (f).
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int signalLength = 2 * 48000;
 
-enum class Setup
+double threadSeconds()
 {
-    staticBells,
-    dynamicBells,
-    dynamicShelves,
-    staticBellsAutoGain
-};
-
-juce::AudioBuffer<float> makeMusicLikeNoise()
-{
-    juce::AudioBuffer<float> signal (2, signalLength);
-    juce::Random random (42);
-    for (int c = 0; c < 2; ++c)
-    {
-        float b0 = 0, b1 = 0, b2 = 0; // pink noise filter states
-        auto* out = signal.getWritePointer (c);
-        for (int n = 0; n < signalLength; ++n)
-        {
-            const float white = random.nextFloat() * 2.0f - 1.0f;
-            b0 = 0.99765f * b0 + white * 0.0990460f;
-            b1 = 0.96300f * b1 + white * 0.2965164f;
-            b2 = 0.57000f * b2 + white * 1.0526913f;
-            const float pink = (b0 + b1 + b2 + white * 0.1848f) * 0.2f;
-            const double swing = 0.5 + 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 4.0 * n / sampleRate);
-            out[n] = pink * static_cast<float> (std::pow (10.0, (-40.0 + 34.0 * swing) / 20.0));
-        }
-    }
-    return signal;
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + static_cast<double> (now.tv_nsec) * 1.0e-9;
 }
 
 void setParameter (quirn::QuirnProcessor& processor, const juce::String& id, float value)
@@ -52,31 +30,17 @@ void setParameter (quirn::QuirnProcessor& processor, const juce::String& id, flo
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-void configure (quirn::QuirnProcessor& processor, Setup setup)
-{
-    const bool dynamic = setup == Setup::dynamicBells || setup == Setup::dynamicShelves;
-    for (int slot = 0; slot < quirn::numBands; ++slot)
-    {
-        const auto set = [&] (const char* suffix, float value)
-        {
-            setParameter (processor, quirn::bandParameterId (slot, suffix), value);
-        };
-        set ("on", 1.0f);
-        set ("type", setup == Setup::dynamicShelves ? static_cast<float> (1 + slot % 2) : 0.0f); // Low/High Shelf
-        set ("gain", slot % 2 == 0 ? 3.0f : -3.0f);
-        set ("slope", 1.0f); // 12 dB/oct
-        set ("dyn", dynamic ? -9.0f : 0.0f);
-        set ("thr", -30.0f);
-    }
-    setParameter (processor, quirn::autoGainId, setup == Setup::staticBellsAutoGain ? 1.0f : 0.0f);
-}
-
-// One processor with its signal position, fed block after block.
+// One processor with sixteen static bells and its signal position, fed block after block.
 struct Case
 {
-    explicit Case (Setup setup)
+    explicit Case (bool autoGain)
     {
-        configure (processor, setup);
+        for (int slot = 0; slot < quirn::numBands; ++slot)
+        {
+            setParameter (processor, quirn::bandParameterId (slot, "on"), 1.0f);
+            setParameter (processor, quirn::bandParameterId (slot, "gain"), slot % 2 == 0 ? 3.0f : -3.0f);
+        }
+        setParameter (processor, quirn::autoGainId, autoGain ? 1.0f : 0.0f);
         processor.prepareToPlay (sampleRate, blockSize);
     }
 
@@ -96,36 +60,28 @@ struct Case
     double seconds = 0.0;
 };
 
-/** Times the static sixteen bells (a), sixteen dynamic bells (e), sixteen dynamic 12 dB/oct
-    shelves (f) and the static bells with auto gain on and an unchanged signature in
-    alternating rounds of the same run; reports CPU seconds per second of audio and the
-    ratios to (a) (targets: e at most 3, f at most 4, auto gain about 1). */
-void dynamicBandsAgainstStaticBells (benchmark::State& state)
+/** Times both in alternating rounds of the same run, in CPU time; reports CPU seconds per
+    second of audio and the ratio (target: about 1, a steady signature costs nothing). */
+void autoGainSteadyAgainstStaticBells (benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     constexpr int rounds = 20;
-
-    const auto signal = makeMusicLikeNoise();
-    Case cases[] { Case (Setup::staticBells), Case (Setup::dynamicBells), Case (Setup::dynamicShelves),
-                   Case (Setup::staticBellsAutoGain) };
+    const auto signal = quirn::benchmarks::makeMusicLikeNoise (signalLength, sampleRate);
+    Case cases[] { Case (false), Case (true) };
 
     for (auto _ : state)
         for (auto& c : cases)
         {
-            const auto start = Clock::now();
+            const double start = threadSeconds();
             for (int i = 0; i < rounds; ++i)
                 c.processBlock (signal);
-            c.seconds += std::chrono::duration<double> (Clock::now() - start).count();
+            c.seconds += threadSeconds() - start;
         }
 
     const double audioSeconds = double (state.iterations()) * rounds * blockSize / sampleRate;
-    const char* names[] { "a_static", "e_dynamicBells", "f_dynamicShelves", "autoGainSteady" };
-    for (int i = 0; i < 4; ++i)
-        state.counters[std::string (names[i]) + "_cpu"] = cases[i].seconds / audioSeconds;
-    state.counters["e_over_a"] = cases[1].seconds / cases[0].seconds;
-    state.counters["f_over_a"] = cases[2].seconds / cases[0].seconds;
-    state.counters["autoGain_over_a"] = cases[3].seconds / cases[0].seconds;
+    state.counters["a_static_cpu"] = cases[0].seconds / audioSeconds;
+    state.counters["autoGainSteady_cpu"] = cases[1].seconds / audioSeconds;
+    state.counters["autoGain_over_a"] = cases[1].seconds / cases[0].seconds;
 }
 } // namespace
 
-BENCHMARK (dynamicBandsAgainstStaticBells)->Unit (benchmark::kMillisecond);
+BENCHMARK (autoGainSteadyAgainstStaticBells)->Unit (benchmark::kMillisecond);
