@@ -73,12 +73,14 @@ inline __m128 mixWithInput (const StageChain& c, int k, __m256d x, __m128 y, __m
 // Runs stages first..first+2P-1 over the frames, skewed by one frame per stage: at step t
 // stage k works on frame t - k. Pair p's input is the upper stage of pair p - 1 and its own
 // lower stage from the step before. In the first and last steps a stage without a frame
-// keeps its states. A moving chunk also glides, mixes and taps, each stage at the ramp
-// position of its own frame.
-template <int P, bool Moving>
+// keeps its states. A chunk with motion also glides, mixes or taps, each stage at the ramp
+// position of its own frame; it is built for just the motions it has.
+template <int P, int Motion>
 void runChunk (StageChain& chain, int first, float* frames, int n)
 {
     constexpr int stages = 2 * P;
+    constexpr bool glides = (Motion & stageGlides) != 0, mixes = (Motion & stageMixes) != 0;
+    constexpr bool tapped = (Motion & stageTapped) != 0;
     __m256d s1[P], s2[P], y[P], skew[P];
     const double scale = chain.rampScale;
     for (int p = 0; p < P; ++p)
@@ -102,19 +104,21 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
     {
         const __m256d x = inputOf (p);
         const int k = first + 2 * p;
+        const __m256d r = _mm256_sub_pd (r0, skew[p]);
         __m128 out;
-        if constexpr (Moving)
-        {
-            const __m256d r = _mm256_sub_pd (r0, skew[p]);
-            out = mixWithInput (chain, k, x, stepPair (glidingCoefficients (chain, k, r), x, s1[p], s2[p]), r);
-            if (lowerLive && chain.taps[k] != nullptr)
-                skewed::storeTap (chain, k, t - 2 * p, _mm256_castpd256_pd128 (x));
-            if (upperLive && chain.taps[k + 1] != nullptr)
-                skewed::storeTap (chain, k + 1, t - 2 * p - 1, _mm256_extractf128_pd (x, 1));
-        }
+        if constexpr (glides)
+            out = stepPair (glidingCoefficients (chain, k, r), x, s1[p], s2[p]);
         else
-        {
             out = stepPair (steadyCoefficients (chain, k), x, s1[p], s2[p]);
+        if constexpr (mixes)
+            out = mixWithInput (chain, k, x, out, r);
+        if constexpr (tapped)
+        {
+            const __m128 inputs = _mm256_cvtpd_ps (x);
+            if (lowerLive && chain.taps[k] != nullptr)
+                skewed::storeTapLow (chain, k, t - 2 * p, inputs);
+            if (upperLive && chain.taps[k + 1] != nullptr)
+                skewed::storeTapHigh (chain, k + 1, t - 2 * p - 1, inputs);
         }
         y[p] = _mm256_cvtps_pd (out);
     };
@@ -126,7 +130,7 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         for (int p = P - 1; p >= 0; --p)
             stepOf (t, p, true, true);
         skewed::storeFrame (frames, t - (stages - 1), _mm256_extractf128_pd (y[P - 1], 1));
-        if constexpr (Moving)
+        if constexpr (glides || mixes)
             r0 = _mm256_add_pd (r0, _mm256_set1_pd (scale));
     };
 
@@ -154,7 +158,7 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         const int out = t - (stages - 1);
         if (out >= 0 && out < n)
             skewed::storeFrame (frames, out, _mm256_extractf128_pd (y[P - 1], 1));
-        if constexpr (Moving)
+        if constexpr (glides || mixes)
             r0 = _mm256_add_pd (r0, _mm256_set1_pd (scale));
     };
 
@@ -170,10 +174,8 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
 template <int P>
 void runChunkOf (StageChain& chain, int first, float* frames, int n)
 {
-    if (skewed::anyMoving (chain, first, 2 * P))
-        runChunk<P, true> (chain, first, frames, n);
-    else
-        runChunk<P, false> (chain, first, frames, n);
+    skewed::withMotion (skewed::motionOf (chain, first, 2 * P),
+                        [&] (auto motion) { runChunk<P, decltype (motion)::value> (chain, first, frames, n); });
 }
 } // namespace
 

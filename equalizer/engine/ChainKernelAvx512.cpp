@@ -19,6 +19,7 @@
 // uninitialised-use analysis reports once they are inlined here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 #include "equalizer/engine/SkewedSteps.h"
 
@@ -80,39 +81,47 @@ inline __m256 mixWithInput (const StageChain& c, int k, __m512d x, __m256 y, __m
 }
 
 // Copies the inputs x of stages k to k + 3 to their taps, the stage of lane l at frame
-// t - l, for the lanes whose frame lies in 0..n-1.
+// t - l; in the first and last steps only the lanes whose frame lies in 0..n-1.
+template <bool Edge>
 inline void storeTaps (const StageChain& c, int k, __m512d x, int t, int n)
 {
-    alignas (64) double lanes[8];
-    _mm512_store_pd (lanes, x);
+    const __m256 inputs = _mm512_cvtpd_ps (x);
+    const __m128 pairs[2] { _mm256_castps256_ps128 (inputs), _mm256_extractf128_ps (inputs, 1) };
+#pragma GCC unroll 4
     for (int lane = 0; lane < 4; ++lane)
     {
         const int frame = t - lane;
-        if (c.taps[k + lane] != nullptr && frame >= 0 && frame < n)
-            skewed::storeTap (c, k + lane, frame, _mm_load_pd (lanes + 2 * lane));
+        if (c.taps[k + lane] == nullptr || (Edge && (frame < 0 || frame >= n)))
+            continue;
+        if (lane % 2 == 0)
+            skewed::storeTapLow (c, k + lane, frame, pairs[lane / 2]);
+        else
+            skewed::storeTapHigh (c, k + lane, frame, pairs[lane / 2]);
     }
 }
 
 // Runs stages first..first+4Q-1 over the frames, skewed by one frame per stage: at step t
 // stage k works on frame t - k. Quad q's input is the top stage of quad q - 1 and its own
 // three lower stages from the step before. In the first and last steps a stage without a
-// frame keeps its states. A moving chunk also glides, mixes and taps, each stage at the
-// ramp position of its own frame.
-template <int Q, bool Moving>
+// frame keeps its states. A chunk with motion also glides, mixes or taps, each stage at the
+// ramp position of its own frame; it is built for just the motions it has.
+template <int Q, int Motion>
 void runChunk (StageChain& chain, int first, float* frames, int n)
 {
     constexpr int stages = 4 * Q;
+    constexpr bool glides = (Motion & stageGlides) != 0, mixes = (Motion & stageMixes) != 0;
+    constexpr bool tapped = (Motion & stageTapped) != 0;
     __m512d s1[Q], s2[Q], y[Q];
-    bool tapped[Q];
+    bool quadTapped[Q];
     const double scale = chain.rampScale;
     for (int q = 0; q < Q; ++q)
     {
         s1[q] = _mm512_load_pd (chain.state1[first + 4 * q]);
         s2[q] = _mm512_load_pd (chain.state2[first + 4 * q]);
         y[q] = _mm512_setzero_pd();
-        tapped[q] = false;
+        quadTapped[q] = false;
         for (int lane = 0; lane < 4; ++lane)
-            tapped[q] |= chain.taps[first + 4 * q + lane] != nullptr;
+            quadTapped[q] |= chain.taps[first + 4 * q + lane] != nullptr;
     }
     __m128d input = _mm_setzero_pd();
     // r of each lane's stage at step 0; quad q's lie 4q frames further back.
@@ -129,22 +138,21 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         return _mm512_castsi512_pd (_mm512_mask_alignr_epi64 (own, 0xff, own, _mm512_castpd_si512 (below), 6));
     };
 
-    const auto stepOf = [&] (int t, int q)
+    const auto stepOf = [&] (int t, int q, auto edge)
     {
         const __m512d x = inputOf (q);
         const int k = first + 4 * q;
+        const __m512d r = _mm512_sub_pd (r0, _mm512_set1_pd (4 * q * scale));
         __m256 out;
-        if constexpr (Moving)
-        {
-            const __m512d r = _mm512_sub_pd (r0, _mm512_set1_pd (4 * q * scale));
-            out = mixWithInput (chain, k, x, stepQuad (glidingCoefficients (chain, k, r), x, s1[q], s2[q]), r);
-            if (tapped[q])
-                storeTaps (chain, k, x, t - 4 * q, n);
-        }
+        if constexpr (glides)
+            out = stepQuad (glidingCoefficients (chain, k, r), x, s1[q], s2[q]);
         else
-        {
             out = stepQuad (steadyCoefficients (chain, k), x, s1[q], s2[q]);
-        }
+        if constexpr (mixes)
+            out = mixWithInput (chain, k, x, out, r);
+        if constexpr (tapped)
+            if (quadTapped[q])
+                storeTaps<decltype (edge)::value> (chain, k, x, t - 4 * q, n);
         y[q] = _mm512_cvtps_pd (out);
     };
 
@@ -153,9 +161,9 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         input = skewed::loadFrame (frames, t);
 #pragma GCC unroll 4
         for (int q = Q - 1; q >= 0; --q)
-            stepOf (t, q);
+            stepOf (t, q, std::false_type {});
         skewed::storeFrame (frames, t - (stages - 1), topStage (y[Q - 1]));
-        if constexpr (Moving)
+        if constexpr (glides || mixes)
             r0 = _mm512_add_pd (r0, _mm512_set1_pd (scale));
     };
 
@@ -175,14 +183,14 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
             if (live == 0)
                 continue;
             const __m512d keep1 = s1[q], keep2 = s2[q];
-            stepOf (t, q);
+            stepOf (t, q, std::true_type {});
             s1[q] = _mm512_mask_blend_pd (live, keep1, s1[q]);
             s2[q] = _mm512_mask_blend_pd (live, keep2, s2[q]);
         }
         const int out = t - (stages - 1);
         if (out >= 0 && out < n)
             skewed::storeFrame (frames, out, topStage (y[Q - 1]));
-        if constexpr (Moving)
+        if constexpr (glides || mixes)
             r0 = _mm512_add_pd (r0, _mm512_set1_pd (scale));
     };
 
@@ -198,10 +206,8 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
 template <int Q>
 void runChunkOf (StageChain& chain, int first, float* frames, int n)
 {
-    if (skewed::anyMoving (chain, first, 4 * Q))
-        runChunk<Q, true> (chain, first, frames, n);
-    else
-        runChunk<Q, false> (chain, first, frames, n);
+    skewed::withMotion (skewed::motionOf (chain, first, 4 * Q),
+                        [&] (auto motion) { runChunk<Q, decltype (motion)::value> (chain, first, frames, n); });
 }
 } // namespace
 

@@ -59,11 +59,14 @@ inline __m128 mixWithInput (const StageChain& c, int k, __m128d x, __m128 y, __m
 
 // Runs stages first..first+G-1 over the frames, skewed: at step t stage k works on frame
 // t - k, so the G recursions are independent and overlap in the pipeline. Each stage still
-// sees its samples in order, so the values do not depend on the skew. A moving chunk also
-// glides, mixes and taps, each stage at the ramp position of its own frame.
-template <int G, bool Moving>
+// sees its samples in order, so the values do not depend on the skew. A chunk with motion
+// also glides, mixes or taps, each stage at the ramp position of its own frame; it is built
+// for just the motions it has.
+template <int G, int Motion>
 void runChunk (StageChain& chain, int first, float* frames, int n)
 {
+    constexpr bool glides = (Motion & stageGlides) != 0, mixes = (Motion & stageMixes) != 0;
+    constexpr bool tapped = (Motion & stageTapped) != 0;
     __m128d s1[G], s2[G], x[G];
     for (int k = 0; k < G; ++k)
     {
@@ -84,24 +87,23 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
             if (k < lo || k > hi)
                 continue;
             const int stage = first + k;
+            const __m128d r = _mm_sub_pd (r0, _mm_mul_pd (_mm_set1_pd (k), scale));
             __m128 y;
-            if constexpr (Moving)
-            {
-                const __m128d r = _mm_sub_pd (r0, _mm_mul_pd (_mm_set1_pd (k), scale));
-                y = mixWithInput (chain, stage, x[k], stepStage (glidingCoefficients (chain, stage, r), x[k], s1[k], s2[k]), r);
-                if (chain.taps[stage] != nullptr)
-                    skewed::storeTap (chain, stage, t - k, x[k]);
-            }
+            if constexpr (glides)
+                y = stepStage (glidingCoefficients (chain, stage, r), x[k], s1[k], s2[k]);
             else
-            {
                 y = stepStage (steadyCoefficients (chain, stage), x[k], s1[k], s2[k]);
-            }
+            if constexpr (mixes)
+                y = mixWithInput (chain, stage, x[k], y, r);
+            if constexpr (tapped)
+                if (chain.taps[stage] != nullptr)
+                    skewed::storeTapLow (chain, stage, t - k, _mm_cvtpd_ps (x[k]));
             if (k == G - 1)
                 skewed::storeFloats (frames, t - k, y);
             else
                 x[k + 1] = _mm_cvtps_pd (y);
         }
-        if constexpr (Moving)
+        if constexpr (glides || mixes)
             r0 = _mm_add_pd (r0, scale);
     };
 
@@ -118,10 +120,8 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
 template <int G>
 void runChunkOf (StageChain& chain, int first, float* frames, int n)
 {
-    if (skewed::anyMoving (chain, first, G))
-        runChunk<G, true> (chain, first, frames, n);
-    else
-        runChunk<G, false> (chain, first, frames, n);
+    skewed::withMotion (skewed::motionOf (chain, first, G),
+                        [&] (auto motion) { runChunk<G, decltype (motion)::value> (chain, first, frames, n); });
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <emmintrin.h>
+#include <type_traits>
 
 namespace quirn::skewed
 {
@@ -28,11 +29,17 @@ static inline void storeFrame (float* frames, int index, __m128d value)
     storeFloats (frames, index, _mm_cvtpd_ps (value));
 }
 
-// Stores a stage input pair as frame index of the stage's tap.
+// Stores the low (or high) two floats of value at frame index of the stage's tap.
 template <typename Chain>
-static inline void storeTap (const Chain& chain, int stage, int index, __m128d value)
+static inline void storeTapLow (const Chain& chain, int stage, int index, __m128 value)
 {
-    storeFloats (chain.taps[stage] + index * chain.tapStrides[stage], 0, _mm_cvtpd_ps (value));
+    _mm_storel_pi (reinterpret_cast<__m64*> (chain.taps[stage] + index * chain.tapStrides[stage]), value);
+}
+
+template <typename Chain>
+static inline void storeTapHigh (const Chain& chain, int stage, int index, __m128 value)
+{
+    _mm_storeh_pi (reinterpret_cast<__m64*> (chain.taps[stage] + index * chain.tapStrides[stage]), value);
 }
 
 // Two floats from memory in the low lanes, zero above.
@@ -57,14 +64,32 @@ static inline void runSkewedSteps (int numFrames, int stages, Edge&& edge, Stead
         edge (t);
 }
 
-// Whether any of the count stages from first moves (glides, mixes or is tapped).
+// The motions of the count stages from first, together.
 template <typename Chain>
-static inline bool anyMoving (const Chain& chain, int first, int count)
+static inline int motionOf (const Chain& chain, int first, int count)
 {
-    bool moving = false;
+    int motion = 0;
     for (int k = first; k < first + count; ++k)
-        moving |= chain.moving[k];
-    return moving;
+        motion |= chain.motion[k];
+    return motion;
+}
+
+// Calls run with the motion bits as a compile-time constant, so that a chunk is built for
+// exactly the motions it has.
+template <typename Run>
+static inline void withMotion (int motion, Run&& run)
+{
+    switch (motion & 7)
+    {
+        case 0: run (std::integral_constant<int, 0> {}); break;
+        case 1: run (std::integral_constant<int, 1> {}); break;
+        case 2: run (std::integral_constant<int, 2> {}); break;
+        case 3: run (std::integral_constant<int, 3> {}); break;
+        case 4: run (std::integral_constant<int, 4> {}); break;
+        case 5: run (std::integral_constant<int, 5> {}); break;
+        case 6: run (std::integral_constant<int, 6> {}); break;
+        default: run (std::integral_constant<int, 7> {}); break;
+    }
 }
 
 } // namespace quirn::skewed

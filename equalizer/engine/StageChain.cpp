@@ -26,7 +26,7 @@ int appendEmpty (StageChain& chain)
     const int index = chain.count++;
     chain.taps[index] = nullptr;
     chain.tapStrides[index] = 2;
-    chain.moving[index] = false;
+    chain.motion[index] = 0;
     return index;
 }
 
@@ -72,7 +72,7 @@ void glideLastStage (StageChain& chain, const BiquadSection& from, const BiquadS
         chain.da1[index][lane] = to.a1 - from.a1;
         chain.da2[index][lane] = to.a2 - from.a2;
     }
-    chain.moving[index] = true;
+    chain.motion[index] |= stageGlides;
 }
 
 void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left, bool right)
@@ -86,14 +86,14 @@ void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left
         chain.wetChange[index][lane] = wetChange;
         chain.mixLanes[index][lane] = -1;
     }
-    chain.moving[index] = true;
+    chain.motion[index] |= stageMixes;
 }
 
 void tapLastStage (StageChain& chain, float* frames, int stride)
 {
     chain.taps[chain.count - 1] = frames;
     chain.tapStrides[chain.count - 1] = stride;
-    chain.moving[chain.count - 1] = true;
+    chain.motion[chain.count - 1] |= stageTapped;
 }
 
 void setRampPosition (StageChain& chain, int position, int length)

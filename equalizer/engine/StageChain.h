@@ -15,6 +15,14 @@ namespace quirn
 // r = (rampOrigin + frame) x rampScale of each frame: its coefficients glide as
 // c + delta r, its output may be mixed with its input as x + (y - x) e with the smoothstep
 // e of wetStart + wetChange r, and its input frames may be copied to a tap.
+// The ways a stage can move, as bits.
+enum StageMotion : int
+{
+    stageGlides = 1,
+    stageMixes = 2,
+    stageTapped = 4
+};
+
 struct StageChain
 {
     // Sixteen bands of eight sections, plus room for the padding stages of a kernel.
@@ -41,8 +49,8 @@ struct StageChain
     // Receives the stage's input as stereo float pairs, tapStrides floats apart; none when null.
     float* taps[capacity];
     int tapStrides[capacity];
-    // The stage glides, mixes or is tapped, so its kernel chunk takes the moving path.
-    bool moving[capacity];
+    // Which motions (StageMotion bits) the stage has; a kernel chunk pays only for its stages'.
+    int motion[capacity];
     int count = 0;
     // The ramp position of frame 0, in frames, and the scale to r (a power of two, so
     // that every position is exact).
