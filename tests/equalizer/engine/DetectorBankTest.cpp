@@ -1,5 +1,6 @@
 #include "equalizer/engine/BandDetector.h"
 #include "equalizer/engine/DetectorBank.h"
+#include "KernelPathFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,10 @@ BandState runningBand (std::mt19937& random, int index)
     return band;
 }
 
-TEST (DetectorBank, FollowsEveryBandExactlyAsItsOwnDetector)
+// Every path gives the bits of the band's own detector: nothing in the bank is fused.
+using DetectorBankPaths = quirn::testing::OnEachKernelPath;
+
+TEST_P (DetectorBankPaths, FollowEveryBandExactlyAsItsOwnDetector)
 {
     std::mt19937 random (17);
     std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
@@ -97,6 +101,8 @@ TEST (DetectorBank, FollowsEveryBandExactlyAsItsOwnDetector)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Paths, DetectorBankPaths, quirn::testing::everyKernelPath, quirn::testing::kernelPathName);
 
 TEST (DetectorBank, TakesSixteenBandsAndNoMore)
 {
