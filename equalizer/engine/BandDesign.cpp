@@ -62,39 +62,38 @@ void addShelf (CoefficientSet& set, bool isLowShelf, double fc, double gainDb, d
     wherever the matched one leaves the analog shelf's range. */
 CoefficientSet blendedShelf (int type, double frequency, double gainDb, double q, double sampleRate) noexcept
 {
+    // One result, filled in place, so that no set of eight sections is copied on the way out.
+    CoefficientSet shelf;
     const auto fc = clampFrequency (frequency, sampleRate);
     const auto nearNyquist = smoothStep (std::clamp ((fc / sampleRate - 0.27) / 0.03, 0.0, 1.0));
 
-    CoefficientSet cookbook;
     if (nearNyquist >= 1.0)
     {
-        addRbjShelf (cookbook, sampleRate, frequency, gainDb, type, q);
-        return cookbook;
+        addRbjShelf (shelf, sampleRate, frequency, gainDb, type, q);
+        return shelf;
     }
 
     const auto prototype = twelveDbShelfPrototype (type == FilterType::lowShelf, gainDb, clampQ (q));
-    CoefficientSet matched;
-    addSection (matched, matchedTwelveDbShelf (prototype, fc, sampleRate));
+    addSection (shelf, matchedTwelveDbShelf (prototype, fc, sampleRate));
 
-    const auto error = prototypeMatchError (matched, prototype, fc, sampleRate);
+    const auto error = prototypeMatchError (shelf, prototype, fc, sampleRate);
     const auto blend = std::max (smoothStep (std::clamp ((error - 0.0288) / 0.0271, 0.0, 1.0)), nearNyquist);
 
     if (blend <= 0.0)
-        return matched;
+        return shelf;
 
+    CoefficientSet cookbook;
     addRbjShelf (cookbook, sampleRate, frequency, gainDb, type, q);
 
-    if (blend >= 1.0)
-        return cookbook;
-
-    const auto& m = matched.sections[0];
+    auto& m = shelf.sections[0];
     const auto& r = cookbook.sections[0];
-    const auto mix = [blend] (double from, double to) { return from + (to - from) * blend; };
-
-    CoefficientSet set;
-    resetCoefficientSet (set);
-    addSection (set, { mix (m.b0, r.b0), mix (m.b1, r.b1), mix (m.b2, r.b2), mix (m.a1, r.a1), mix (m.a2, r.a2) });
-    return set;
+    const auto mix = [blend] (double& from, double to) { from = blend >= 1.0 ? to : from + (to - from) * blend; };
+    mix (m.b0, r.b0);
+    mix (m.b1, r.b1);
+    mix (m.b2, r.b2);
+    mix (m.a1, r.a1);
+    mix (m.a2, r.a2);
+    return shelf;
 }
 } // namespace
 
@@ -119,8 +118,7 @@ CoefficientSet designBand (int type, float frequency, float gainDb, float q, int
 CoefficientSet designFilter (int type, double frequency, double gainDb, double q, int slopeIndex,
                              double sampleRate) noexcept
 {
-    CoefficientSet set;
-    resetCoefficientSet (set);
+    CoefficientSet set;   // constructed in the reset state
 
     if (type < FilterType::bell || type > FilterType::tiltShelf || ! isUsableSampleRate (sampleRate))
         return set;

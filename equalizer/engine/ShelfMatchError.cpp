@@ -72,26 +72,13 @@ TurningPoints turningPoints (double n0, double n1, double n2, double d0, double 
     return { { q / c2, c0 / q } };
 }
 
-/** Index of the first axis value in [begin, end) above t (end if none; begin for a NaN t),
-    by a binary search without branches. */
-int firstAbove (const double* axis, int begin, int end, double t) noexcept
-{
-    auto base = begin;
-    for (auto length = end - begin; length > 1;)
-    {
-        const auto half = length / 2;
-        base = axis[base + half] <= t ? base + half : base;
-        length -= half;
-    }
-    return base + (axis[base] <= t ? 1 : 0);
-}
-
 /** Adds the values at the ends of [begin, end) and around every turning point, where alone a
-    function monotonic between those points can take its extremes on the grid. The window of
-    four points around each one absorbs the rounding of its position. */
+    function monotonic between those points can take its extremes on the grid: the two points
+    that bracket it, one more on each side for the rounding of its position, and one more above
+    because the buckets locate it only to within one point. */
 template <typename ValueAt>
-void addExtremeCandidates (SquaredRange& range, const double* axis, int begin, int end, const TurningPoints& turns,
-                           const ValueAt& valueAt) noexcept
+void addExtremeCandidates (SquaredRange& range, const AxisBuckets& axis, int begin, int end,
+                           const TurningPoints& turns, const ValueAt& valueAt) noexcept
 {
     if (begin >= end)
         return;
@@ -101,9 +88,9 @@ void addExtremeCandidates (SquaredRange& range, const double* axis, int begin, i
 
     for (const auto t : turns.t)
     {
-        // A not-a-number position only repeats the first points.
-        const auto above = firstAbove (axis, begin, end, t);
-        for (int k = std::max (above - 2, begin); k < std::min (above + 2, end); ++k)
+        // A not-a-number position only repeats the points at one end.
+        const auto above = axis.firstAboveOrOneLess (t);
+        for (int k = std::max (above - 2, begin); k < std::min (above + 3, end); ++k)
             range.add (valueAt (k));
     }
 }
@@ -121,7 +108,7 @@ double sectionMatchError (const BiquadSection& s, const AnalogBiquad& p, double 
     for (int i = 0; i < 2; ++i)
         analogFrequencies.t[i] = frequency * std::sqrt (std::max (analogTurns.t[i], 0.0));
 
-    addExtremeCandidates (analog, grid.frequency, 0, grid.size, analogFrequencies,
+    addExtremeCandidates (analog, grid.frequencyBuckets, 0, grid.size, analogFrequencies,
                           [&] (int k) { return analogMagnitudeSquared (p, grid.frequency[k] / frequency); });
 
     // |b0 + b1 z^-1 + b2 z^-2|^2 = (b0 + b1 + b2)^2 (1 - phi) + (b0 - b1 + b2)^2 phi - 16 b0 b2 phi (1 - phi).
@@ -132,7 +119,7 @@ double sectionMatchError (const BiquadSection& s, const AnalogBiquad& p, double 
     const auto d2 = 16.0 * s.a2;
     const auto d1 = (1.0 - s.a1 + s.a2) * (1.0 - s.a1 + s.a2) - d0 - d2;
 
-    addExtremeCandidates (digital, grid.phi, grid.firstAudible, grid.size, turningPoints (n0, n1, n2, d0, d1, d2),
+    addExtremeCandidates (digital, grid.phiBuckets, grid.firstAudible, grid.size, turningPoints (n0, n1, n2, d0, d1, d2),
                           [&] (int k) {
                               return biquadMagnitudeSquared (s.b0, s.b1, s.b2, s.a1, s.a2, grid.point[k].delay1,
                                                              grid.point[k].delay2);

@@ -68,6 +68,10 @@ void ShelfMatchGrid::build (double rate) noexcept
 
     if (firstAudible < 0)
         firstAudible = size;
+
+    // At most maxPoints points span about 18 octaves of frequency and 36 of phi.
+    frequencyBuckets.build (frequency, size);
+    phiBuckets.build (phi, size);
 }
 
 } // namespace quirn

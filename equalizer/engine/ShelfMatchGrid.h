@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AxisBuckets.h"
 #include "CascadeMagnitude.h"
 
 #include <atomic>
@@ -26,6 +27,8 @@ public:
     double frequency[maxPoints] {};      ///< Hz, in grid order (ascending)
     double phi[maxPoints] {};            ///< sin^2 (pi frequency / sampleRate), ascending
     UnitCirclePoint point[maxPoints] {}; ///< delays at 2 pi frequency / sampleRate
+    AxisBuckets frequencyBuckets;        ///< locates a frequency on the grid
+    AxisBuckets phiBuckets;              ///< locates a sin^2(w/2) on the grid
 
 private:
     std::atomic<int> state { 0 };   // free, being built, ready

@@ -53,8 +53,7 @@ CoefficientSet designSteepBell (double frequency, double gainDb, double q, int b
     if (slope <= 12 || std::abs (gainDb) < 1e-4 || ! isUsableSampleRate (sampleRate))
         return designFilter (FilterType::bell, frequency, gainDb, q, 1, sampleRate);
 
-    CoefficientSet set;
-    resetCoefficientSet (set);
+    CoefficientSet set;   // constructed in the reset state
 
     const auto order = std::clamp (slope / 12, 2, 8);
     const auto fc = clampFrequency (frequency, sampleRate);
