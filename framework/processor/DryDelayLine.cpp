@@ -1,5 +1,7 @@
 #include "DryDelayLine.h"
 
+#include "SanitiseBuffer.h"
+
 #include <cmath>
 
 namespace kalvo
@@ -57,65 +59,101 @@ void DryDelayLine::jumpTo (int target)
     pendingDelay = -1;
 }
 
-void DryDelayLine::process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
-                            int numChannels, int numSamples) noexcept
+const juce::AudioBuffer<float>& DryDelayLine::process (juce::AudioBuffer<float>& block, juce::AudioBuffer<float>& scratch,
+                                                       int numChannels, int numSamples) noexcept
 {
-    const auto channels = juce::jmin (numChannels, ring.getNumChannels(), input.getNumChannels(), output.getNumChannels());
+    const auto channels = juce::jmin (numChannels, ring.getNumChannels(), block.getNumChannels(), scratch.getNumChannels());
     if (channels <= 0 || numSamples <= 0)
-        return;
+        return scratch;
     ringClear = false;
 
-    int i = 0;
-    while (i < numSamples)
+    // A run written whole before it is read gives what writing and reading sample by sample
+    // gives, as long as its writes never reach ring samples it still has to read.
+    const auto runLimit = juce::jmax (1, length - longestReadDistance());
+    if (numSamples <= runLimit && fadeCounter == 0 && channels <= maximumViewChannels)
     {
-        if (fadeCounter > 0)
-        {
-            crossfadeThrough (input, output, channels, i++);
-            continue;
-        }
-        // Without a crossfade whole runs are block copies; a run never overwrites ring
-        // samples it still has to read.
-        const auto run = juce::jmin (numSamples - i, length - delay);
-        copyThrough (input, output, channels, i, run);
+        write (block, channels, 0, numSamples);
+        if (referToDelayed (channels, numSamples))
+            return delayedView;
+        read (scratch, channels, 0, numSamples);
+        return scratch;
+    }
+    for (int i = 0; i < numSamples;)
+    {
+        const auto run = juce::jmin (numSamples - i, runLimit);
+        write (block, channels, i, run);
+        read (scratch, channels, i, run);
         i += run;
     }
+    return scratch;
 }
 
-void DryDelayLine::copyThrough (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
-                                int numChannels, int start, int count) noexcept
+int DryDelayLine::longestReadDistance() const noexcept
 {
-    const auto mask = length - 1;
-    const auto readStart = (writePosition - delay) & mask;
-    const auto firstWrite = juce::jmin (count, length - writePosition);
-    const auto firstRead = juce::jmin (count, length - readStart);
+    return juce::jmax (delay, pendingDelay, fadeCounter > 0 ? previousDelay : 0);
+}
+
+bool DryDelayLine::referToDelayed (int numChannels, int numSamples) noexcept
+{
+    const auto readStart = (writePosition - delay) & (length - 1);
+    if (readStart + numSamples > length)
+        return false;
+    for (int ch = 0; ch < numChannels; ++ch)
+        viewChannels[(size_t) ch] = ring.getWritePointer (ch) + readStart;
+    delayedView.setDataToReferTo (viewChannels.data(), numChannels, numSamples);
+    writePosition = (writePosition + numSamples) & (length - 1);
+    return true;
+}
+
+void DryDelayLine::write (juce::AudioBuffer<float>& block, int numChannels, int start, int count) noexcept
+{
+    const auto first = juce::jmin (count, length - writePosition);
     for (int ch = 0; ch < numChannels; ++ch)
     {
         auto* r = ring.getWritePointer (ch);
-        const auto* in = input.getReadPointer (ch, start);
-        auto* out = output.getWritePointer (ch, start);
-        juce::FloatVectorOperations::copy (r + writePosition, in, firstWrite);
-        juce::FloatVectorOperations::copy (r, in + firstWrite, count - firstWrite);
-        if (delay == 0)
-        {
-            juce::FloatVectorOperations::copy (out, in, count);
-            continue;
-        }
-        juce::FloatVectorOperations::copy (out, r + readStart, firstRead);
-        juce::FloatVectorOperations::copy (out + firstRead, r, count - firstRead);
+        auto* in = block.getWritePointer (ch, start);
+        sanitiseSamples (in, r + writePosition, first);
+        if (count > first)
+            sanitiseSamples (in + first, r, count - first);
     }
-    writePosition = (writePosition + count) & mask;
 }
 
-void DryDelayLine::crossfadeThrough (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
-                                     int numChannels, int index) noexcept
+void DryDelayLine::read (juce::AudioBuffer<float>& output, int numChannels, int start, int count) noexcept
+{
+    for (int i = 0; i < count;)
+    {
+        if (fadeCounter > 0)
+        {
+            crossfadeSample (output, numChannels, start + i++);
+            continue;
+        }
+        copyDelayed (output, numChannels, start + i, count - i);
+        i = count;
+    }
+}
+
+void DryDelayLine::copyDelayed (juce::AudioBuffer<float>& output, int numChannels, int start, int count) noexcept
+{
+    const auto readStart = (writePosition - delay) & (length - 1);
+    const auto first = juce::jmin (count, length - readStart);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* r = ring.getReadPointer (ch);
+        auto* out = output.getWritePointer (ch, start);
+        juce::FloatVectorOperations::copy (out, r + readStart, first);
+        juce::FloatVectorOperations::copy (out + first, r, count - first);
+    }
+    writePosition = (writePosition + count) & (length - 1);
+}
+
+void DryDelayLine::crossfadeSample (juce::AudioBuffer<float>& output, int numChannels, int index) noexcept
 {
     const auto mask = length - 1;
     const auto w = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi
                                            * (1.0f - (float) fadeCounter / (float) fadeLength));
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        auto* r = ring.getWritePointer (ch);
-        r[writePosition] = input.getSample (ch, index);
+        const auto* r = ring.getReadPointer (ch);
         const auto y = r[(writePosition - delay) & mask];
         const auto y0 = r[(writePosition - previousDelay) & mask];
         output.setSample (ch, index, y0 + w * (y - y0));

@@ -2,10 +2,13 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+
 namespace kalvo
 {
 /** Delays the input by the effect's latency so that the dry copy lines up with the wet signal;
-    delay changes crossfade along a raised cosine, and a change during a crossfade is queued. */
+    delay changes crossfade along a raised cosine, and a change during a crossfade is queued.
+    The input is sanitised on its way into the ring, so that the processor reads it only once. */
 class DryDelayLine
 {
 public:
@@ -23,8 +26,11 @@ public:
     /** Sets the delay at once (clamped to 0..maximumDelay and the ring), dropping any fade or queued delay. */
     void jumpTo (int target);
 
-    /** Writes numSamples of the first numChannels of input into the ring and the delayed signal into output. */
-    void process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numChannels, int numSamples) noexcept;
+    /** Sanitises the first numChannels of block in place (see sanitiseSamples) and writes them into the
+        ring; returns those channels delayed: a view of the ring when they lie there whole and unfaded,
+        else written into scratch, which must hold numChannels x numSamples. */
+    const juce::AudioBuffer<float>& process (juce::AudioBuffer<float>& block, juce::AudioBuffer<float>& scratch,
+                                             int numChannels, int numSamples) noexcept;
 
     /** Current read distance in samples. */
     int getDelay() const noexcept { return delay; }
@@ -36,11 +42,19 @@ public:
     int getNumChannels() const noexcept { return ring.getNumChannels(); }
 
 private:
-    void copyThrough (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numChannels, int start, int count) noexcept;
-    void crossfadeThrough (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numChannels, int index) noexcept;
+    static constexpr int maximumViewChannels = 2;
+
+    int longestReadDistance() const noexcept;
+    bool referToDelayed (int numChannels, int numSamples) noexcept;
+    void write (juce::AudioBuffer<float>& block, int numChannels, int start, int count) noexcept;
+    void read (juce::AudioBuffer<float>& output, int numChannels, int start, int count) noexcept;
+    void copyDelayed (juce::AudioBuffer<float>& output, int numChannels, int start, int count) noexcept;
+    void crossfadeSample (juce::AudioBuffer<float>& output, int numChannels, int index) noexcept;
     void advanceFade() noexcept;
 
     juce::AudioBuffer<float> ring { 1, 1 };
+    juce::AudioBuffer<float> delayedView;
+    std::array<float*, maximumViewChannels> viewChannels {};
     int length = 1;
     int writePosition = 0;
     int delay = 0;

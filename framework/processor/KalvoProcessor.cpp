@@ -185,7 +185,8 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const auto bypassOn = isBypassOn();
     const auto now = juce::Time::getMillisecondCounter();
 
-    if (resetRequested.exchange (false))
+    // A relaxed look first: the locked exchange is paid only when a reset was asked for.
+    if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false, std::memory_order_relaxed))
     {
         resetDryDelay();
         resetEffect();
@@ -252,18 +253,20 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         providedDryBuffer.setSize (providedDryBuffer.getNumChannels(), n, false, false, true);
     }
 
-    sanitiseBuffer (main);
-    if (sidechain != nullptr)
-        sanitiseBuffer (sidechainView);
-
-    inputFifo.push (main);
-
+    // The jump only moves where the dry delay reads, so it may come before the input is written.
     if (snapBypassMix && bypassOn)
         if (const auto latency = getEffectLatency(); latency >= 0)
             dryDelay.jumpTo (latency);
 
-    const auto c = juce::jmin (dryBuffer.getNumChannels(), main.getNumChannels());
-    dryDelay.process (main, dryBuffer, c, n);
+    // The channels with a dry copy are sanitised on their way into the dry delay: one pass.
+    const auto c = juce::jmin (dryBuffer.getNumChannels(), main.getNumChannels(), dryDelay.getNumChannels());
+    dryCopy = &dryDelay.process (main, dryBuffer, c, n);
+    for (int ch = c; ch < main.getNumChannels(); ++ch)
+        sanitiseSamples (main.getWritePointer (ch), n);
+    if (sidechain != nullptr)
+        sanitiseBuffer (sidechainView);
+
+    inputFifo.push (main);
 
     const auto bypassTarget = bypassOn ? 0.0f : 1.0f;
     if (snapBypassMix)
@@ -350,21 +353,27 @@ void KalvoProcessor::processActivePath (juce::AudioBuffer<float>& main, const ju
 
     if (provideDrySignal (providedDryBuffer, c, n))
     {
+        if (dryCopy != &dryBuffer)
+        {
+            for (int ch = 0; ch < c; ++ch)
+                dryBuffer.copyFrom (ch, 0, *dryCopy, ch, 0, n);
+            dryCopy = &dryBuffer;
+        }
         for (int ch = 0; ch < c; ++ch)
         {
-            auto* dry = dryBuffer.getWritePointer (ch);
+            auto* d = dryBuffer.getWritePointer (ch);
             const auto* provided = providedDryBuffer.getReadPointer (ch);
             for (int i = 0; i < n; ++i)
             {
                 const auto t = i + samplesSinceRestart - providedDryFadeStart;
                 const auto g = t <= 0 ? 0.0f : juce::jmin ((float) t / (float) providedDryFadeSamples, 1.0f);
-                dry[i] += (provided[i] - dry[i]) * g;
+                d[i] += (provided[i] - d[i]) * g;
             }
         }
     }
     samplesSinceRestart = (int) juce::jmin ((juce::int64) samplesSinceRestart + n, (juce::int64) sampleClockLimit);
 
-    levelMatch.process (dryBuffer, main, c, n, matchEnabled.load (std::memory_order_relaxed));
+    levelMatch.process (*dryCopy, main, c, n, matchEnabled.load (std::memory_order_relaxed));
 
     if (bypassMix.isSmoothing() || realignFadeCounter > 0)
         mixDryAndWet (main, c, n);
@@ -409,7 +418,7 @@ void KalvoProcessor::mixDryAndWet (juce::AudioBuffer<float>& main, int c, int n)
         for (int ch = 0; ch < c; ++ch)
         {
             auto* out = main.getWritePointer (ch);
-            out[i] = (1.0f - e) * dryBuffer.getSample (ch, i) + e * out[i];
+            out[i] = (1.0f - e) * dryCopy->getSample (ch, i) + e * out[i];
         }
     }
 }
@@ -424,7 +433,7 @@ void KalvoProcessor::processBypassedPath (juce::AudioBuffer<float>& main, int c)
             dryDelay.setDelay (latency, delayFadeSamples);
     }
     for (int ch = 0; ch < c; ++ch)
-        main.copyFrom (ch, 0, dryBuffer, ch, 0, main.getNumSamples());
+        main.copyFrom (ch, 0, *dryCopy, ch, 0, main.getNumSamples());
     processEffectBypassed (main);
     wetRestartPending = true;
     realignActive = false;
@@ -438,14 +447,14 @@ void KalvoProcessor::applyDelta (juce::AudioBuffer<float>& main, int c, int n) n
     {
         if (const auto f = deltaMix.getTargetValue(); f > 0.0f)
             for (int ch = 0; ch < c; ++ch)
-                main.addFrom (ch, 0, dryBuffer, ch, 0, n, -f);
+                main.addFrom (ch, 0, *dryCopy, ch, 0, n, -f);
         return;
     }
     for (int i = 0; i < n; ++i)
     {
         const auto f = deltaMix.getNextValue();
         for (int ch = 0; ch < c; ++ch)
-            main.getWritePointer (ch)[i] -= f * dryBuffer.getSample (ch, i);
+            main.getWritePointer (ch)[i] -= f * dryCopy->getSample (ch, i);
     }
 }
 

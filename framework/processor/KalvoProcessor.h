@@ -178,6 +178,8 @@ private:
     juce::AudioBuffer<float> providedDryBuffer;
     juce::AudioBuffer<float> sidechainCopy;
     DryDelayLine dryDelay;
+    /** The current block's dry copy: dryBuffer or a view of the dry delay's ring. */
+    const juce::AudioBuffer<float>* dryCopy = &dryBuffer;
     int delayFadeSamples = 441;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> bypassMix { 0.0f };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> deltaMix { 0.0f };

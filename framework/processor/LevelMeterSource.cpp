@@ -1,11 +1,10 @@
 #include "LevelMeterSource.h"
 
+#include "VectorClones.h"
+
 #include <algorithm>
 #include <cmath>
-
-#if defined(__SSE2__)
- #include <emmintrin.h>
-#endif
+#include <cstring>
 
 namespace kalvo
 {
@@ -17,52 +16,81 @@ struct BlockStatistics
     float sumSquares = 0.0f;
 };
 
-BlockStatistics measureScalar (const float* x, int n) noexcept
+#if defined(__GNUC__)
+constexpr int lanes = 16;
+using FloatLanes = float __attribute__ ((vector_size (lanes * sizeof (float))));
+using BitLanes = int __attribute__ ((vector_size (lanes * sizeof (float))));
+using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
+
+// Sixteen independent lanes per channel, whatever the vector width the clone runs on, so that
+// every machine sums in the same order; the channels run side by side because each lane
+// waits on the adder's latency.
+template <int numChannels>
+__attribute__ ((always_inline)) inline void measureLanes (const float* const* x, int n, BlockStatistics* result) noexcept
 {
-    BlockStatistics result;
-    for (int i = 0; i < n; ++i)
+    FloatLanes peaks[numChannels], sums[numChannels];
+    for (int ch = 0; ch < numChannels; ++ch)
+        peaks[ch] = sums[ch] = FloatLanes {};
+    const BitLanes magnitudeMask = BitLanes {} + 0x7fffffff;
+    int i = 0;
+    for (; i + lanes <= n; i += lanes)
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            FloatLanes v;
+            std::memcpy (&v, x[ch] + i, sizeof (v));
+            const auto magnitude = (FloatLanes) ((BitLanes) v & magnitudeMask);
+            peaks[ch] = peaks[ch] > magnitude ? peaks[ch] : magnitude;
+            sums[ch] += v * v;
+        }
+    for (int ch = 0; ch < numChannels; ++ch)
     {
-        result.peak = std::max (result.peak, std::abs (x[i]));
-        result.sumSquares += x[i] * x[i];
+        auto& r = result[ch];
+        for (int j = i; j < n; ++j)
+        {
+            r.peak = std::max (r.peak, std::abs (x[ch][j]));
+            r.sumSquares += x[ch][j] * x[ch][j];
+        }
+        // Fold the lanes four by four, then the four left over into the tail's figures.
+        const auto& p = peaks[ch];
+        const auto& q = sums[ch];
+        const auto maxOf = [] (Quad a, Quad b) { return a > b ? a : b; };
+        const auto peak = maxOf (maxOf (__builtin_shufflevector (p, p, 0, 1, 2, 3), __builtin_shufflevector (p, p, 4, 5, 6, 7)),
+                                 maxOf (__builtin_shufflevector (p, p, 8, 9, 10, 11), __builtin_shufflevector (p, p, 12, 13, 14, 15)));
+        const auto sum = (__builtin_shufflevector (q, q, 0, 1, 2, 3) + __builtin_shufflevector (q, q, 4, 5, 6, 7))
+                         + (__builtin_shufflevector (q, q, 8, 9, 10, 11) + __builtin_shufflevector (q, q, 12, 13, 14, 15));
+        for (int k = 0; k < 4; ++k)
+        {
+            r.peak = std::max (r.peak, peak[k]);
+            r.sumSquares += sum[k];
+        }
     }
-    return result;
 }
 
-#if defined(__SSE2__)
-// Four independent lanes of four: the compiler vectorises neither the peak nor the sum by
-// itself, and one lane would wait on the adder's latency.
-BlockStatistics measure (const float* x, int n) noexcept
-{
-    constexpr int lanes = 4;
-    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    __m128 peaks[lanes], sums[lanes];
-    for (int k = 0; k < lanes; ++k)
-        peaks[k] = sums[k] = _mm_setzero_ps();
-    int i = 0;
-    for (; i + 4 * lanes <= n; i += 4 * lanes)
-        for (int k = 0; k < lanes; ++k)
-        {
-            const auto v = _mm_loadu_ps (x + i + 4 * k);
-            peaks[k] = _mm_max_ps (peaks[k], _mm_and_ps (v, magnitudeMask));
-            sums[k] = _mm_add_ps (sums[k], _mm_mul_ps (v, v));
-        }
-    alignas (16) float peak[4], sum[4];
-    _mm_store_ps (peak, _mm_max_ps (_mm_max_ps (peaks[0], peaks[1]), _mm_max_ps (peaks[2], peaks[3])));
-    _mm_store_ps (sum, _mm_add_ps (_mm_add_ps (sums[0], sums[1]), _mm_add_ps (sums[2], sums[3])));
-    auto result = measureScalar (x + i, n - i);
-    for (int k = 0; k < 4; ++k)
-    {
-        result.peak = std::max (result.peak, peak[k]);
-        result.sumSquares += sum[k];
-    }
-    return result;
-}
 #else
-BlockStatistics measure (const float* x, int n) noexcept
+// Without vector extensions: one lane, in sample order.
+template <int numChannels>
+void measureLanes (const float* const* x, int n, BlockStatistics* result) noexcept
 {
-    return measureScalar (x, n);
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < n; ++i)
+        {
+            result[ch].peak = std::max (result[ch].peak, std::abs (x[ch][i]));
+            result[ch].sumSquares += x[ch][i] * x[ch][i];
+        }
 }
 #endif
+
+KALVO_VECTOR_CLONES
+void measureMono (const float* const* x, int n, BlockStatistics* result) noexcept
+{
+    measureLanes<1> (x, n, result);
+}
+
+KALVO_VECTOR_CLONES
+void measureStereo (const float* const* x, int n, BlockStatistics* result) noexcept
+{
+    measureLanes<2> (x, n, result);
+}
 }
 
 void LevelMeterSource::accumulate (const juce::AudioBuffer<float>& buffer) noexcept
@@ -71,11 +99,12 @@ void LevelMeterSource::accumulate (const juce::AudioBuffer<float>& buffer) noexc
     const auto k = juce::jmin (buffer.getNumChannels(), 2);
     if (n <= 0 || k <= 0)
         return;
+    BlockStatistics blocks[2];
+    (k == 2 ? measureStereo : measureMono) (buffer.getArrayOfReadPointers(), n, blocks);
     for (int ch = 0; ch < k; ++ch)
     {
-        const auto block = measure (buffer.getReadPointer (ch), n);
-        const auto p = block.peak;
-        const auto s = block.sumSquares;
+        const auto p = blocks[ch].peak;
+        const auto s = blocks[ch].sumSquares;
 
         auto oldPeak = peak[ch].load (std::memory_order_relaxed);
         while (p > oldPeak && ! peak[ch].compare_exchange_weak (oldPeak, p, std::memory_order_relaxed)) {}

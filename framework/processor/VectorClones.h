@@ -1,7 +1,8 @@
 #pragma once
 
-/** Marks a plain loop function for compiling twice, for AVX2 and for the baseline, with the
-    version chosen when the module loads; elsewhere it is an ordinary function. */
+/** Marks a plain loop function for compiling three times, for AVX-512, AVX2 and the baseline,
+    with the version chosen when the module loads; elsewhere it is an ordinary function. No
+    clone fuses a multiply and an add (AVX-512 could), so every machine computes the same figures. */
 // ThreadSanitizer builds go without clones: the loader runs their resolvers before the
 // sanitizer's runtime is up, which crashes the program at start.
 #if defined(__SANITIZE_THREAD__)
@@ -13,7 +14,7 @@
 #endif
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) && ! defined(KALVO_THREAD_SANITIZER)
- #define KALVO_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
+ #define KALVO_VECTOR_CLONES __attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off")))
 #else
  #define KALVO_VECTOR_CLONES
 #endif

@@ -2,7 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace
 {
@@ -26,15 +28,22 @@ void fillNoise (juce::AudioBuffer<float>& buffer)
             buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
 }
 
-/** Mean seconds of one call of f over many calls. */
+/** Seconds of one call of f: the least mean over rounds of calls, so that a round that
+    another process interrupted does not count. */
 template <typename Function>
 double secondsPerCall (Function&& f)
 {
-    constexpr int calls = 20000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i)
-        f();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / calls;
+    constexpr int rounds = 25;
+    constexpr int calls = 2000;
+    auto best = std::numeric_limits<double>::max();
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < calls; ++i)
+            f();
+        best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / calls);
+    }
+    return best;
 }
 
 // A stereo 512-sample block with bypass, Delta and Match off and no analyzer open: the path a

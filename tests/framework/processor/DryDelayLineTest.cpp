@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace kalvo::testing
 {
@@ -11,12 +12,62 @@ namespace
 /** Runs a ramp 1, 2, 3... through the line and returns the output. */
 juce::AudioBuffer<float> runRamp (DryDelayLine& line, int numSamples, float& next)
 {
-    juce::AudioBuffer<float> in (1, numSamples), out (1, numSamples);
+    juce::AudioBuffer<float> in (1, numSamples), scratch (1, numSamples), out;
     for (int i = 0; i < numSamples; ++i)
         in.setSample (0, i, next++);
-    line.process (in, out, 1, numSamples);
+    out.makeCopyOf (line.process (in, scratch, 1, numSamples));
     return out;
 }
+}
+
+TEST (DryDelayLine, OutputIsTheInputShiftedByTheDelayWhateverTheBlockSize)
+{
+    struct Case { const char* name; int blockSize; int delay; };
+    const Case cases[] = {
+        { "blocks that divide the ring, no delay", 512, 0 },
+        { "blocks that straddle the ring's end, no delay", 333, 0 },
+        { "short delay", 333, 37 },
+        { "longest delay", 4096, DryDelayLine::maximumDelay },
+        { "blocks longer than the ring holds ahead of the longest delay", 70000, DryDelayLine::maximumDelay },
+    };
+    for (const auto& c : cases)
+    {
+        DryDelayLine line;
+        line.prepare (2);
+        line.jumpTo (c.delay);
+        float next = 1.0f;
+        juce::AudioBuffer<float> in (2, c.blockSize), scratch (2, c.blockSize);
+        for (int block = 0; block * c.blockSize < 3 * DryDelayLine::preparedLength; ++block)
+        {
+            const auto first = next;
+            for (int i = 0; i < c.blockSize; ++i, ++next)
+                for (int ch = 0; ch < 2; ++ch)
+                    in.setSample (ch, i, ch == 0 ? next : -next);
+            const auto& out = line.process (in, scratch, 2, c.blockSize);
+            for (int i : { 0, c.blockSize / 2, c.blockSize - 1 })
+            {
+                const auto expected = juce::jmax (0.0f, first + (float) (i - c.delay));
+                ASSERT_EQ (out.getSample (0, i), expected) << c.name << ", block " << block << ", sample " << i;
+                ASSERT_EQ (out.getSample (1, i), -expected) << c.name << ", channel 1";
+            }
+        }
+    }
+}
+
+TEST (DryDelayLine, SanitisesTheInputOnItsWayIn)
+{
+    DryDelayLine line;
+    line.prepare (1);
+    juce::AudioBuffer<float> in (1, 4), scratch (1, 4);
+    const float samples[] = { std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), 3.0e6f, 0.5f };
+    in.copyFrom (0, 0, samples, 4);
+    const auto& out = line.process (in, scratch, 1, 4);
+    const float expected[] = { 0.0f, 0.0f, 1.0e6f, 0.5f };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (in.getSample (0, i), expected[i]) << "input sample " << i << " repaired in place";
+        EXPECT_EQ (out.getSample (0, i), expected[i]) << "dry sample " << i << " is the repaired input";
+    }
 }
 
 TEST (DryDelayLine, DelaysByTheSetDistance)
