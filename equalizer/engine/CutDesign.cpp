@@ -30,20 +30,6 @@ double sectionQ (int order, int i) noexcept
 }
 } // namespace
 
-std::complex<double> mapPole (std::complex<double> s) noexcept
-{
-    const auto r = principalSqrt (s + 1.0);
-    const auto z1 = quotient (s, s + 2.0 + 2.0 * r);
-    const auto other = s + 2.0 - 2.0 * r;
-
-    if (other == 0.0)
-        return z1;
-
-    // Comparing squared magnitudes picks the same root as comparing magnitudes.
-    const auto z2 = quotient (s, other);
-    return squaredMagnitude (z2) < squaredMagnitude (z1) ? z2 : z1;
-}
-
 void addButterworthCut (CoefficientSet& set, bool isLowCut, double frequency, double q, int order,
                         double sampleRate) noexcept
 {
