@@ -3,7 +3,8 @@
 #include "equalizer/engine/BandDesign.h"
 #include "equalizer/engine/BandDetector.h"
 #include "equalizer/engine/BandDynamics.h"
-#include "equalizer/engine/ChainKernels.h"
+#include "equalizer/engine/RunawayGuard.h"
+#include "equalizer/engine/StereoPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,30 +15,10 @@ namespace quirn
 namespace
 {
 constexpr float pi = 3.14159265358979f;
-constexpr float runawayLevel = 10000.0f;
-
-// Placements ("stereo" choice index).
-enum Placement : int
-{
-    placementStereo = 0,
-    placementLeft = 1,
-    placementRight = 2,
-    placementMid = 3,
-    placementSide = 4
-};
 
 float smoothstep (float v) { return (3.0f - 2.0f * v) * v * v; }
 
 float raisedCosine (float x) { return 0.5f - 0.5f * std::cos (pi * x); }
-
-// Whether any sample is NaN or at least runawayLevel in magnitude.
-bool isRunaway (const float* samples, int count)
-{
-    bool runaway = false;
-    for (int j = 0; j < count; ++j)
-        runaway |= ! (std::abs (samples[j]) < runawayLevel);
-    return runaway;
-}
 
 bool hasDynamics (int type, float rangeDb) { return typeHasDynamics (type) && std::abs (rangeDb) > 0.001f; }
 } // namespace
@@ -293,120 +274,6 @@ void QuirnProcessor::updateBand (int i, int subBlockLengthInSamples)
 }
 
 //==============================================================================
-void QuirnProcessor::processBands (float* left, float* right, int m, bool stereoInput, int pos)
-{
-    chain.count = 0;
-    chainBandCount = 0;
-    for (int i = 0; i < numBands; ++i)
-    {
-        auto& b = bands[static_cast<size_t> (i)];
-        const bool live = (b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0;
-        const bool xfade = crossfadeProgress[i] < 1.0f;
-        if (! live && ! xfade)
-            continue;
-        if (! xfade && runsInChain (b, m, stereoInput))
-        {
-            if (pos == 0)
-                b.cascadeFadeBase = b.cascadeFade;
-            chainBands[chainBandCount++] = i;
-            continue;
-        }
-        runChainedBands (left, right, m, stereoInput, pos);
-        runBandPiece (i, left, right, m, stereoInput, pos);
-    }
-    runChainedBands (left, right, m, stereoInput, pos);
-}
-
-namespace
-{
-// The chain lanes a placement filters: left and right of a stereo input; a mono input
-// runs in the left lane.
-std::pair<bool, bool> chainLanesOf (int mode, bool stereoInput)
-{
-    const bool leftLane = stereoInput ? mode != placementRight : mode != placementSide;
-    const bool rightLane = stereoInput && mode != placementLeft;
-    return { leftLane, rightLane };
-}
-
-bool isFading (const BandState& b) { return b.enable < 1.0f || b.enableStart < 1.0f; }
-} // namespace
-
-bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
-{
-    const bool routable = stereoInput ? b.stereoMode <= placementRight
-                                      : (b.stereoMode == placementStereo || b.stereoMode == placementMid
-                                         || b.stereoMode == placementSide);
-    // The chain mixes a fade at a stage, so only one-stage bands fade in it; a detector taps
-    // the band's first stage, so it needs a stage and a tap long enough.
-    const bool fadeFits = ! isFading (b) || b.cascade.count == 1;
-    const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
-    const bool detectorFits = ! b.dynamicActive || ((leftLane || rightLane) && m <= DetectorBank::maxFrames);
-    return routable && b.cascadeFade >= 1.0f && fadeFits && detectorFits;
-}
-
-void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool stereoInput, int pos)
-{
-    if (chainBandCount == 0)
-        return;
-
-    chain.count = 0;
-    detectorBank.clear();
-    setRampPosition (chain, pos, subBlockLength);
-    for (int g = 0; g < chainBandCount; ++g)
-    {
-        auto& b = bands[static_cast<size_t> (chainBands[g])];
-        const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
-        if (! leftLane && ! rightLane)
-            continue;
-        for (int k = 0; k < b.cascade.count; ++k)
-        {
-            appendStage (chain, b.cascade.stages[k], leftLane, rightLane);
-            if (b.interpolating)
-                glideLastStage (chain, b.fromCoefficients[k], b.toCoefficients[k], leftLane, rightLane);
-            if (isFading (b))
-                mixLastStage (chain, b.enableStart, b.enable - b.enableStart, leftLane, rightLane);
-            if (k == 0 && b.dynamicActive)
-                tapLastStage (chain, detectorBank.add (b, b.stereoMode), DetectorBank::frameStride);
-        }
-    }
-    for (int j = 0; j < m; ++j)
-    {
-        chainFrames[2 * j] = left[j];
-        chainFrames[2 * j + 1] = stereoInput ? right[j] : 0.0f;
-    }
-    runChain (chain, chainFrames, m);
-
-    if (isRunaway (chainFrames, 2 * m))
-    {
-        // Something blew up: run the bands one by one, so that the guard finds the culprit.
-        for (int g = 0; g < chainBandCount; ++g)
-            runBandPiece (chainBands[g], left, right, m, stereoInput, pos);
-    }
-    else
-    {
-        for (int j = 0; j < m; ++j)
-            left[j] = chainFrames[2 * j];
-        if (stereoInput)
-            for (int j = 0; j < m; ++j)
-                right[j] = chainFrames[2 * j + 1];
-        int index = 0;
-        for (int g = 0; g < chainBandCount; ++g)
-        {
-            auto& b = bands[static_cast<size_t> (chainBands[g])];
-            const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
-            if (! leftLane && ! rightLane)
-                continue;
-            for (int k = 0; k < b.cascade.count; ++k)
-                storeStageStates (chain, index++, b.cascade.stages[k], leftLane, rightLane);
-            // A glide leaves the coefficients of the piece's last sample, as the plain path does.
-            if (b.interpolating)
-                interpolateCoefficients (b, pos + m - 1);
-        }
-        detectorBank.run (m, stereoInput);
-    }
-    chainBandCount = 0;
-}
-
 void QuirnProcessor::runBandPiece (int i, float* left, float* right, int m, bool stereoInput, int pos)
 {
     auto& b = bands[static_cast<size_t> (i)];

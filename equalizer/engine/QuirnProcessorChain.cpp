@@ -1,0 +1,128 @@
+#include "equalizer/engine/QuirnProcessor.h"
+
+#include "equalizer/engine/ChainKernels.h"
+#include "equalizer/engine/RunawayGuard.h"
+#include "equalizer/engine/StereoPlacement.h"
+
+#include <utility>
+
+// The bands' way through the stage chain: which bands run in it, how each one's stages
+// glide, fade and feed its detector there, and the way back when something blows up.
+namespace quirn
+{
+
+void QuirnProcessor::processBands (float* left, float* right, int m, bool stereoInput, int pos)
+{
+    chain.count = 0;
+    chainBandCount = 0;
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto& b = bands[static_cast<size_t> (i)];
+        const bool live = (b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0;
+        const bool xfade = crossfadeProgress[i] < 1.0f;
+        if (! live && ! xfade)
+            continue;
+        if (! xfade && runsInChain (b, m, stereoInput))
+        {
+            if (pos == 0)
+                b.cascadeFadeBase = b.cascadeFade;
+            chainBands[chainBandCount++] = i;
+            continue;
+        }
+        runChainedBands (left, right, m, stereoInput, pos);
+        runBandPiece (i, left, right, m, stereoInput, pos);
+    }
+    runChainedBands (left, right, m, stereoInput, pos);
+}
+
+namespace
+{
+// The chain lanes a placement filters: left and right of a stereo input; a mono input
+// runs in the left lane.
+std::pair<bool, bool> chainLanesOf (int mode, bool stereoInput)
+{
+    const bool leftLane = stereoInput ? mode != placementRight : mode != placementSide;
+    const bool rightLane = stereoInput && mode != placementLeft;
+    return { leftLane, rightLane };
+}
+
+bool isFading (const BandState& b) { return b.enable < 1.0f || b.enableStart < 1.0f; }
+} // namespace
+
+bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
+{
+    const bool routable = stereoInput ? b.stereoMode <= placementRight
+                                      : (b.stereoMode == placementStereo || b.stereoMode == placementMid
+                                         || b.stereoMode == placementSide);
+    // The chain mixes a fade at a stage, so only one-stage bands fade in it; a detector taps
+    // the band's first stage, so it needs a stage and a tap long enough.
+    const bool fadeFits = ! isFading (b) || b.cascade.count == 1;
+    const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
+    const bool detectorFits = ! b.dynamicActive || ((leftLane || rightLane) && m <= DetectorBank::maxFrames);
+    return routable && b.cascadeFade >= 1.0f && fadeFits && detectorFits;
+}
+
+void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool stereoInput, int pos)
+{
+    if (chainBandCount == 0)
+        return;
+
+    chain.count = 0;
+    detectorBank.clear();
+    setRampPosition (chain, pos, subBlockLength);
+    for (int g = 0; g < chainBandCount; ++g)
+    {
+        auto& b = bands[static_cast<size_t> (chainBands[g])];
+        const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
+        if (! leftLane && ! rightLane)
+            continue;
+        for (int k = 0; k < b.cascade.count; ++k)
+        {
+            appendStage (chain, b.cascade.stages[k], leftLane, rightLane);
+            if (b.interpolating)
+                glideLastStage (chain, b.fromCoefficients[k], b.toCoefficients[k], leftLane, rightLane);
+            if (isFading (b))
+                mixLastStage (chain, b.enableStart, b.enable - b.enableStart, leftLane, rightLane);
+            if (k == 0 && b.dynamicActive)
+                tapLastStage (chain, detectorBank.add (b, b.stereoMode), DetectorBank::frameStride);
+        }
+    }
+    for (int j = 0; j < m; ++j)
+    {
+        chainFrames[2 * j] = left[j];
+        chainFrames[2 * j + 1] = stereoInput ? right[j] : 0.0f;
+    }
+    runChain (chain, chainFrames, m);
+
+    if (isRunaway (chainFrames, 2 * m))
+    {
+        // Something blew up: run the bands one by one, so that the guard finds the culprit.
+        for (int g = 0; g < chainBandCount; ++g)
+            runBandPiece (chainBands[g], left, right, m, stereoInput, pos);
+    }
+    else
+    {
+        for (int j = 0; j < m; ++j)
+            left[j] = chainFrames[2 * j];
+        if (stereoInput)
+            for (int j = 0; j < m; ++j)
+                right[j] = chainFrames[2 * j + 1];
+        int index = 0;
+        for (int g = 0; g < chainBandCount; ++g)
+        {
+            auto& b = bands[static_cast<size_t> (chainBands[g])];
+            const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
+            if (! leftLane && ! rightLane)
+                continue;
+            for (int k = 0; k < b.cascade.count; ++k)
+                storeStageStates (chain, index++, b.cascade.stages[k], leftLane, rightLane);
+            // A glide leaves the coefficients of the piece's last sample, as the plain path does.
+            if (b.interpolating)
+                interpolateCoefficients (b, pos + m - 1);
+        }
+        detectorBank.run (m, stereoInput);
+    }
+    chainBandCount = 0;
+}
+
+} // namespace quirn
