@@ -25,6 +25,8 @@ float* DetectorBank::add (BandState& band, int placement)
 
 void DetectorBank::run (int numFrames, bool stereoInput)
 {
+    if (count == 0)
+        return;
     DetectorLanes svf {};
     for (int b = 0; b < count; ++b)
     {

@@ -2,6 +2,7 @@
 
 #include "equalizer/engine/ChainKernels.h"
 #include "equalizer/engine/RunawayGuard.h"
+#include "equalizer/engine/StereoFrames.h"
 #include "equalizer/engine/StereoPlacement.h"
 
 #include <utility>
@@ -87,11 +88,7 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
                 tapLastStage (chain, detectorBank.add (b, b.stereoMode), DetectorBank::frameStride);
         }
     }
-    for (int j = 0; j < m; ++j)
-    {
-        chainFrames[2 * j] = left[j];
-        chainFrames[2 * j + 1] = stereoInput ? right[j] : 0.0f;
-    }
+    interleaveFrames (left, stereoInput ? right : nullptr, chainFrames, m);
     runChain (chain, chainFrames, m);
 
     if (isRunaway (chainFrames, 2 * m))
@@ -102,11 +99,7 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     }
     else
     {
-        for (int j = 0; j < m; ++j)
-            left[j] = chainFrames[2 * j];
-        if (stereoInput)
-            for (int j = 0; j < m; ++j)
-                right[j] = chainFrames[2 * j + 1];
+        deinterleaveFrames (chainFrames, left, stereoInput ? right : nullptr, m);
         int index = 0;
         for (int g = 0; g < chainBandCount; ++g)
         {

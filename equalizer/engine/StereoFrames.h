@@ -1,0 +1,44 @@
+#pragma once
+
+#include <emmintrin.h>
+
+namespace quirn
+{
+
+// Interleaves n samples of left and right (silence when right is null) into stereo frames.
+inline void interleaveFrames (const float* left, const float* right, float* frames, int n)
+{
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+    {
+        const __m128 l = _mm_loadu_ps (left + j), r = right != nullptr ? _mm_loadu_ps (right + j) : _mm_setzero_ps();
+        _mm_storeu_ps (frames + 2 * j, _mm_unpacklo_ps (l, r));
+        _mm_storeu_ps (frames + 2 * j + 4, _mm_unpackhi_ps (l, r));
+    }
+    for (; j < n; ++j)
+    {
+        frames[2 * j] = left[j];
+        frames[2 * j + 1] = right != nullptr ? right[j] : 0.0f;
+    }
+}
+
+// Splits n stereo frames into left and right (the right samples are dropped when right is null).
+inline void deinterleaveFrames (const float* frames, float* left, float* right, int n)
+{
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+    {
+        const __m128 low = _mm_loadu_ps (frames + 2 * j), high = _mm_loadu_ps (frames + 2 * j + 4);
+        _mm_storeu_ps (left + j, _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0)));
+        if (right != nullptr)
+            _mm_storeu_ps (right + j, _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+    for (; j < n; ++j)
+    {
+        left[j] = frames[2 * j];
+        if (right != nullptr)
+            right[j] = frames[2 * j + 1];
+    }
+}
+
+} // namespace quirn
