@@ -237,6 +237,7 @@ const Motion motions[] {
     { "glides, fades and taps at once", 20, 32, 0, every, [] (int k) { return k % 2 == 1; },
       [] (int k) { return k % 4 == 2; } },
     { "a single frame at the end of a cell", 5, 1, 31, every, every, every },
+    { "taps and glides over more than one cell", 6, 70, 0, every, none, every },
 };
 
 TEST_P (ChainKernel, GlidesFadesAndTapsAsThePlainLoop)
