@@ -42,19 +42,28 @@ inline double biquadMagnitude (double b0, double b1, double b2, double a1, doubl
     return std::sqrt (biquadMagnitudeSquared (b0, b1, b2, a1, a2, delay1, delay2));
 }
 
-/** Linear magnitude of a set at a given point of the unit circle; 1 for an empty set. */
-inline double cascadeMagnitudeAt (const CoefficientSet& set, const UnitCirclePoint& point) noexcept
+/** The product over a set's sections of sectionValue (b0, b1, b2, a1, a2, z^-1, z^-2) at a point
+    of the unit circle; 1 for an empty set. */
+template <typename SectionValue>
+double productOverSections (const CoefficientSet& set, const UnitCirclePoint& point,
+                            const SectionValue& sectionValue) noexcept
 {
     const auto count = std::min (set.count, CoefficientSet::maxSections);
-    auto magnitude = 1.0;
+    auto product = 1.0;
 
     for (int i = 0; i < count; ++i)
     {
         const auto& s = set.sections[i];
-        magnitude *= biquadMagnitude (s.b0, s.b1, s.b2, s.a1, s.a2, point.delay1, point.delay2);
+        product *= sectionValue (s.b0, s.b1, s.b2, s.a1, s.a2, point.delay1, point.delay2);
     }
 
-    return magnitude;
+    return product;
+}
+
+/** Linear magnitude of a set at a given point of the unit circle; 1 for an empty set. */
+inline double cascadeMagnitudeAt (const CoefficientSet& set, const UnitCirclePoint& point) noexcept
+{
+    return productOverSections (set, point, biquadMagnitude);
 }
 
 /** Linear magnitude of a set at e^(j w), w in radians per sample; 1 for an empty set. */

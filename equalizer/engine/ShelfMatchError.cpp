@@ -30,16 +30,7 @@ struct SquaredRange
 /** Product of the squared section magnitudes; for one section exactly its squared magnitude. */
 double squaredMagnitudeAt (const CoefficientSet& set, const UnitCirclePoint& point) noexcept
 {
-    const auto count = std::min (set.count, CoefficientSet::maxSections);
-    auto product = 1.0;
-
-    for (int i = 0; i < count; ++i)
-    {
-        const auto& s = set.sections[i];
-        product *= biquadMagnitudeSquared (s.b0, s.b1, s.b2, s.a1, s.a2, point.delay1, point.delay2);
-    }
-
-    return product;
+    return productOverSections (set, point, biquadMagnitudeSquared);
 }
 
 double matchError (const SquaredRange& analog, const SquaredRange& digital) noexcept
