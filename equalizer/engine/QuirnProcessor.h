@@ -149,6 +149,8 @@ private:
     int chainBands[numBands] {};
     int chainBandCount = 0;
     alignas (32) float chainFrames[2 * maxSteadyRun] {};
+    // The input of a band whose fade mixes after all its stages.
+    float fadeDryFrames[2 * subBlockLength] {};
     // The detectors of the chained dynamic bands, fed by the chain's taps.
     DetectorBank detectorBank;
 

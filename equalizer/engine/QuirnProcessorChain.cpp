@@ -5,12 +5,27 @@
 #include "equalizer/engine/StereoFrames.h"
 #include "equalizer/engine/StereoPlacement.h"
 
+#include <algorithm>
 #include <utility>
 
 // The bands' way through the stage chain: which bands run in it, how each one's stages
 // glide, fade and feed its detector there, and the way back when something blows up.
 namespace quirn
 {
+
+namespace
+{
+// The chain lanes a placement filters: left and right of a stereo input; a mono input
+// runs in the left lane.
+std::pair<bool, bool> chainLanesOf (int mode, bool stereoInput)
+{
+    const bool leftLane = stereoInput ? mode != placementRight : mode != placementSide;
+    const bool rightLane = stereoInput && mode != placementLeft;
+    return { leftLane, rightLane };
+}
+
+bool isFading (const BandState& b) { return b.enable < 1.0f || b.enableStart < 1.0f; }
+} // namespace
 
 void QuirnProcessor::processBands (float* left, float* right, int m, bool stereoInput, int pos)
 {
@@ -27,7 +42,13 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
         {
             if (pos == 0)
                 b.cascadeFadeBase = b.cascadeFade;
+            // A fade can mix at a band's one stage; a longer band fades after its stages, alone.
+            const bool fadesAlone = isFading (b) && b.cascade.count > 1;
+            if (fadesAlone)
+                runChainedBands (left, right, m, stereoInput, pos);
             chainBands[chainBandCount++] = i;
+            if (fadesAlone)
+                runChainedBands (left, right, m, stereoInput, pos);
             continue;
         }
         runChainedBands (left, right, m, stereoInput, pos);
@@ -36,28 +57,15 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
     runChainedBands (left, right, m, stereoInput, pos);
 }
 
-namespace
-{
-// The chain lanes a placement filters: left and right of a stereo input; a mono input
-// runs in the left lane.
-std::pair<bool, bool> chainLanesOf (int mode, bool stereoInput)
-{
-    const bool leftLane = stereoInput ? mode != placementRight : mode != placementSide;
-    const bool rightLane = stereoInput && mode != placementLeft;
-    return { leftLane, rightLane };
-}
-
-bool isFading (const BandState& b) { return b.enable < 1.0f || b.enableStart < 1.0f; }
-} // namespace
 
 bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
 {
     const bool routable = stereoInput ? b.stereoMode <= placementRight
                                       : (b.stereoMode == placementStereo || b.stereoMode == placementMid
                                          || b.stereoMode == placementSide);
-    // The chain mixes a fade at a stage, so only one-stage bands fade in it; a detector taps
-    // the band's first stage, so it needs a stage and a tap long enough.
-    const bool fadeFits = ! isFading (b) || b.cascade.count == 1;
+    // A longer band's fade mixes with a copy of its input, which holds one grid cell; a
+    // detector taps the band's first stage, so it needs a stage and a tap long enough.
+    const bool fadeFits = ! isFading (b) || b.cascade.count == 1 || m <= subBlockLength;
     const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
     const bool detectorFits = ! b.dynamicActive || ((leftLane || rightLane) && m <= DetectorBank::maxFrames);
     return routable && b.cascadeFade >= 1.0f && fadeFits && detectorFits;
@@ -82,14 +90,32 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
             appendStage (chain, b.cascade.stages[k], leftLane, rightLane);
             if (b.interpolating)
                 glideLastStage (chain, b.fromCoefficients[k], b.toCoefficients[k], leftLane, rightLane);
-            if (isFading (b))
+            if (isFading (b) && b.cascade.count == 1)
                 mixLastStage (chain, b.enableStart, b.enable - b.enableStart, leftLane, rightLane);
             if (k == 0 && b.dynamicActive)
                 tapLastStage (chain, detectorBank.add (b, b.stereoMode), DetectorBank::frameStride);
         }
     }
     interleaveFrames (left, stereoInput ? right : nullptr, chainFrames, m);
+    auto& alone = bands[static_cast<size_t> (chainBands[0])];
+    const bool fadesAfter = chainBandCount == 1 && isFading (alone) && alone.cascade.count > 1;
+    if (fadesAfter)
+        std::copy (chainFrames, chainFrames + 2 * m, fadeDryFrames);
     runChain (chain, chainFrames, m);
+    if (fadesAfter)
+    {
+        const auto [leftLane, rightLane] = chainLanesOf (alone.stereoMode, stereoInput);
+        for (int j = 0; j < m; ++j)
+        {
+            const float e = interpolateCoefficients (alone, pos + j);
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                const float x = fadeDryFrames[2 * j + lane], y = chainFrames[2 * j + lane];
+                if (lane == 0 ? leftLane : rightLane)
+                    chainFrames[2 * j + lane] = x + (y - x) * e;
+            }
+        }
+    }
 
     if (isRunaway (chainFrames, 2 * m))
     {
