@@ -63,12 +63,13 @@ TurningPoints turningPoints (double n0, double n1, double n2, double d0, double 
     return { { q / c2, c0 / q } };
 }
 
-/** Adds the values at the ends of [begin, end) and around every turning point, where alone a
-    function monotonic between those points can take its extremes on the grid: the two points
-    that bracket it, one more on each side for the rounding of its position, and one more above
-    because the buckets locate it only to within one point. */
+/** Adds the values at the ends of [begin, end) and around every turning point on the axis, where
+    alone a function monotonic between those points can take its extremes on the grid: the two
+    points that bracket it, one more on each side for the rounding of its position, and one more
+    above because the buckets locate it only to within one point. A turning point off the axis
+    (by more than a rounding margin) leaves the extremes at the ends. */
 template <typename ValueAt>
-void addExtremeCandidates (SquaredRange& range, const AxisBuckets& axis, int begin, int end,
+void addExtremeCandidates (SquaredRange& range, const double* axis, const AxisBuckets& buckets, int begin, int end,
                            const TurningPoints& turns, const ValueAt& valueAt) noexcept
 {
     if (begin >= end)
@@ -77,10 +78,15 @@ void addExtremeCandidates (SquaredRange& range, const AxisBuckets& axis, int beg
     range.add (valueAt (begin));
     range.add (valueAt (end - 1));
 
+    const auto lowest = axis[begin] * (1.0 - 1e-6);
+    const auto highest = axis[end - 1] * (1.0 + 1e-6);
+
     for (const auto t : turns.t)
     {
-        // A not-a-number position only repeats the points at one end.
-        const auto above = axis.firstAboveOrOneLess (t);
+        if (! (t >= lowest && t <= highest))
+            continue;
+
+        const auto above = buckets.firstAboveOrOneLess (t);
         for (int k = std::max (above - 2, begin); k < std::min (above + 3, end); ++k)
             range.add (valueAt (k));
     }
@@ -99,7 +105,7 @@ double sectionMatchError (const BiquadSection& s, const AnalogBiquad& p, double 
     for (int i = 0; i < 2; ++i)
         analogFrequencies.t[i] = frequency * std::sqrt (std::max (analogTurns.t[i], 0.0));
 
-    addExtremeCandidates (analog, grid.frequencyBuckets, 0, grid.size, analogFrequencies,
+    addExtremeCandidates (analog, grid.frequency, grid.frequencyBuckets, 0, grid.size, analogFrequencies,
                           [&] (int k) { return analogMagnitudeSquared (p, grid.frequency[k] / frequency); });
 
     // |b0 + b1 z^-1 + b2 z^-2|^2 = (b0 + b1 + b2)^2 (1 - phi) + (b0 - b1 + b2)^2 phi - 16 b0 b2 phi (1 - phi).
@@ -110,10 +116,11 @@ double sectionMatchError (const BiquadSection& s, const AnalogBiquad& p, double 
     const auto d2 = 16.0 * s.a2;
     const auto d1 = (1.0 - s.a1 + s.a2) * (1.0 - s.a1 + s.a2) - d0 - d2;
 
-    addExtremeCandidates (digital, grid.phiBuckets, grid.firstAudible, grid.size, turningPoints (n0, n1, n2, d0, d1, d2),
+    const auto digitalTurns = turningPoints (n0, n1, n2, d0, d1, d2);
+    addExtremeCandidates (digital, grid.phi, grid.phiBuckets, grid.firstAudible, grid.size, digitalTurns,
                           [&] (int k) {
-                              return biquadMagnitudeSquared (s.b0, s.b1, s.b2, s.a1, s.a2, grid.point[k].delay1,
-                                                             grid.point[k].delay2);
+                              const auto& z = grid.point[k];
+                              return biquadMagnitudeSquared (s.b0, s.b1, s.b2, s.a1, s.a2, z.delay1, z.delay2);
                           });
 
     return matchError (analog, digital);

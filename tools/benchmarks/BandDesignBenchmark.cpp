@@ -114,6 +114,20 @@ BENCHMARK (designBandOfType)
     ->Args ({ FilterType::bandPass, 1, 0 })
     ->Args ({ FilterType::tiltShelf, 1, 0 });
 
+/** A 12 dB/oct shelf gliding through its blend region (0.27 to 0.30 fs), where the matched and
+    the cookbook shelf are both designed and mixed. */
+void designShelfInBlendRegion (benchmark::State& state)
+{
+    auto frequency = float (0.27 * sampleRate);
+
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (designBand (FilterType::highShelf, frequency, 6.0f, 0.7071f, 1, 0, sampleRate));
+        frequency = frequency < float (0.3 * sampleRate) ? frequency + 1.0f : float (0.27 * sampleRate);
+    }
+}
+BENCHMARK (designShelfInBlendRegion);
+
 /** Times the worst design and the sub-block in alternating rounds of the same run and reports
     their ratio (target: at most 4). */
 void worstDesignAgainstSubBlock (benchmark::State& state)
