@@ -1,5 +1,6 @@
 #include "KalvoProcessor.h"
 
+#include "MillisecondCounter.h"
 #include "SanitiseBuffer.h"
 #include "StateBlock.h"
 #include "StateIdentifiers.h"
@@ -183,7 +184,7 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     juce::ScopedNoDenormals noDenormals;
     const auto n = buffer.getNumSamples();
     const auto bypassOn = isBypassOn();
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = readMillisecondCounter();
 
     // A relaxed look first: the locked exchange is paid only when a reset was asked for.
     if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false, std::memory_order_relaxed))

@@ -16,32 +16,52 @@ struct BlockStatistics
     float sumSquares = 0.0f;
 };
 
-#if defined(__GNUC__)
 constexpr int lanes = 16;
-using FloatLanes = float __attribute__ ((vector_size (lanes * sizeof (float))));
-using BitLanes = int __attribute__ ((vector_size (lanes * sizeof (float))));
-using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
 
-// Sixteen independent lanes per channel, whatever the vector width the clone runs on, so that
-// every machine sums in the same order; the channels run side by side because each lane
-// waits on the adder's latency.
-template <int numChannels>
+#if defined(__GNUC__)
+// Sixteen independent lanes per channel, held in vectors of the target's width and folded in a
+// fixed order, so that every machine sums alike; the channels run side by side because each
+// lane waits on the adder's latency.
+template <int width> struct Vectors;
+template <> struct Vectors<4>
+{
+    using Lanes = float __attribute__ ((vector_size (16)));
+    using Bits = int __attribute__ ((vector_size (16)));
+};
+template <> struct Vectors<8>
+{
+    using Lanes = float __attribute__ ((vector_size (32)));
+    using Bits = int __attribute__ ((vector_size (32)));
+};
+template <> struct Vectors<16>
+{
+    using Lanes = float __attribute__ ((vector_size (64)));
+    using Bits = int __attribute__ ((vector_size (64)));
+};
+
+template <int width, int numChannels>
 __attribute__ ((always_inline)) inline void measureLanes (const float* const* x, int n, BlockStatistics* result) noexcept
 {
-    FloatLanes peaks[numChannels], sums[numChannels];
+    using Lanes = typename Vectors<width>::Lanes;
+    using Bits = typename Vectors<width>::Bits;
+    constexpr int parts = lanes / width;
+    Lanes peaks[numChannels][parts], sums[numChannels][parts];
     for (int ch = 0; ch < numChannels; ++ch)
-        peaks[ch] = sums[ch] = FloatLanes {};
-    const BitLanes magnitudeMask = BitLanes {} + 0x7fffffff;
+        for (int part = 0; part < parts; ++part)
+            peaks[ch][part] = sums[ch][part] = Lanes {};
+    const Bits magnitudeMask = Bits {} + 0x7fffffff;
     int i = 0;
     for (; i + lanes <= n; i += lanes)
         for (int ch = 0; ch < numChannels; ++ch)
-        {
-            FloatLanes v;
-            std::memcpy (&v, x[ch] + i, sizeof (v));
-            const auto magnitude = (FloatLanes) ((BitLanes) v & magnitudeMask);
-            peaks[ch] = peaks[ch] > magnitude ? peaks[ch] : magnitude;
-            sums[ch] += v * v;
-        }
+            for (int part = 0; part < parts; ++part)
+            {
+                Lanes v;
+                std::memcpy (&v, x[ch] + i + part * width, sizeof (v));
+                const auto magnitude = (Lanes) ((Bits) v & magnitudeMask);
+                peaks[ch][part] = peaks[ch][part] > magnitude ? peaks[ch][part] : magnitude;
+                sums[ch][part] += v * v;
+            }
+    const auto maxOf = [] (float a, float b) { return a > b ? a : b; };
     for (int ch = 0; ch < numChannels; ++ch)
     {
         auto& r = result[ch];
@@ -50,26 +70,29 @@ __attribute__ ((always_inline)) inline void measureLanes (const float* const* x,
             r.peak = std::max (r.peak, std::abs (x[ch][j]));
             r.sumSquares += x[ch][j] * x[ch][j];
         }
-        // Fold the lanes four by four, then the four left over into the tail's figures.
-        const auto& p = peaks[ch];
-        const auto& q = sums[ch];
-        const auto maxOf = [] (Quad a, Quad b) { return a > b ? a : b; };
-        const auto peak = maxOf (maxOf (__builtin_shufflevector (p, p, 0, 1, 2, 3), __builtin_shufflevector (p, p, 4, 5, 6, 7)),
-                                 maxOf (__builtin_shufflevector (p, p, 8, 9, 10, 11), __builtin_shufflevector (p, p, 12, 13, 14, 15)));
-        const auto sum = (__builtin_shufflevector (q, q, 0, 1, 2, 3) + __builtin_shufflevector (q, q, 4, 5, 6, 7))
-                         + (__builtin_shufflevector (q, q, 8, 9, 10, 11) + __builtin_shufflevector (q, q, 12, 13, 14, 15));
+        // Lanes k, k + 4, k + 8 and k + 12 fold together; the four results join the tail's figures.
+        float peak[lanes], sum[lanes];
+        std::memcpy (peak, peaks[ch], sizeof (peak));
+        std::memcpy (sum, sums[ch], sizeof (sum));
         for (int k = 0; k < 4; ++k)
         {
-            r.peak = std::max (r.peak, peak[k]);
-            r.sumSquares += sum[k];
+            r.peak = std::max (r.peak, maxOf (maxOf (peak[k], peak[k + 4]), maxOf (peak[k + 8], peak[k + 12])));
+            r.sumSquares += (sum[k] + sum[k + 4]) + (sum[k + 8] + sum[k + 12]);
         }
     }
 }
 
+template <int width>
+__attribute__ ((always_inline)) inline void measureChannels (const float* const* x, int numChannels, int n, BlockStatistics* result) noexcept
+{
+    if (numChannels == 2)
+        measureLanes<width, 2> (x, n, result);
+    else
+        measureLanes<width, 1> (x, n, result);
+}
 #else
 // Without vector extensions: one lane, in sample order.
-template <int numChannels>
-void measureLanes (const float* const* x, int n, BlockStatistics* result) noexcept
+void measureChannels (const float* const* x, int numChannels, int n, BlockStatistics* result) noexcept
 {
     for (int ch = 0; ch < numChannels; ++ch)
         for (int i = 0; i < n; ++i)
@@ -80,16 +103,28 @@ void measureLanes (const float* const* x, int n, BlockStatistics* result) noexce
 }
 #endif
 
-KALVO_VECTOR_CLONES
-void measureMono (const float* const* x, int n, BlockStatistics* result) noexcept
+#if defined(KALVO_VECTOR_VERSION)
+KALVO_VECTOR_VERSION ("avx512f")
+void measure (const float* const* x, int numChannels, int n, BlockStatistics* result) noexcept
 {
-    measureLanes<1> (x, n, result);
+    measureChannels<16> (x, numChannels, n, result);
 }
 
-KALVO_VECTOR_CLONES
-void measureStereo (const float* const* x, int n, BlockStatistics* result) noexcept
+KALVO_VECTOR_VERSION ("avx2")
+void measure (const float* const* x, int numChannels, int n, BlockStatistics* result) noexcept
 {
-    measureLanes<2> (x, n, result);
+    measureChannels<8> (x, numChannels, n, result);
+}
+
+KALVO_VECTOR_VERSION ("default")
+#endif
+void measure (const float* const* x, int numChannels, int n, BlockStatistics* result) noexcept
+{
+#if defined(__GNUC__)
+    measureChannels<4> (x, numChannels, n, result);
+#else
+    measureChannels (x, numChannels, n, result);
+#endif
 }
 }
 
@@ -100,7 +135,7 @@ void LevelMeterSource::accumulate (const juce::AudioBuffer<float>& buffer) noexc
     if (n <= 0 || k <= 0)
         return;
     BlockStatistics blocks[2];
-    (k == 2 ? measureStereo : measureMono) (buffer.getArrayOfReadPointers(), n, blocks);
+    measure (buffer.getArrayOfReadPointers(), k, n, blocks);
     for (int ch = 0; ch < k; ++ch)
     {
         const auto p = blocks[ch].peak;

@@ -28,22 +28,31 @@ void fillNoise (juce::AudioBuffer<float>& buffer)
             buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
 }
 
-/** Seconds of one call of f: the least mean over rounds of calls, so that a round that
-    another process interrupted does not count. */
+/** Mean seconds of one call of f over a round of calls. */
 template <typename Function>
 double secondsPerCall (Function&& f)
 {
-    constexpr int rounds = 25;
     constexpr int calls = 2000;
-    auto best = std::numeric_limits<double>::max();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i)
+        f();
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / calls;
+}
+
+/** The cost of a relative to b: the ratio of their least mean times over rounds that alternate
+    between them, so that both meet the same machine and a round another process interrupted
+    does not count. */
+template <typename A, typename B>
+double costRatio (A&& a, B&& b)
+{
+    constexpr int rounds = 25;
+    auto bestA = std::numeric_limits<double>::max(), bestB = bestA;
     for (int round = 0; round < rounds; ++round)
     {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < calls; ++i)
-            f();
-        best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / calls);
+        bestA = std::min (bestA, secondsPerCall (a));
+        bestB = std::min (bestB, secondsPerCall (b));
     }
-    return best;
+    return bestA / bestB;
 }
 
 // A stereo 512-sample block with bypass, Delta and Match off and no analyzer open: the path a
@@ -65,13 +74,11 @@ void BM_FrameworkProcessBlock (benchmark::State& state)
         benchmark::DoNotOptimize (copy.getWritePointer (0));
         benchmark::ClobberMemory();
     };
-    secondsPerCall (process);
-    const auto copySeconds = secondsPerCall (copyBlock);
-    const auto frameworkSeconds = secondsPerCall (process);
+    const auto ratio = costRatio (process, copyBlock);
 
     for (auto _ : state)
         process();
-    state.counters["ratio_to_copy"] = frameworkSeconds / copySeconds;
+    state.counters["ratio_to_copy"] = ratio;
 }
 
 // The reference: copying the stereo block.
