@@ -2,6 +2,7 @@
 
 #include "ButterworthAngles.h"
 #include "FilterSettings.h"
+#include "NormalisedSection.h"
 #include "PowerOfTen.h"
 
 #include <algorithm>
@@ -33,21 +34,21 @@ void addButterworthShelf (CoefficientSet& set, bool isLowShelf, double frequency
     for (int i = 1; i <= n / 2; ++i)
     {
         const auto damping = 2.0 * butterworthSine (n, 2 * i - 1) * (i == 1 ? std::sqrt (butterworthQ / q) : 1.0);
-        const auto a0 = warpSquared + damping * poleRadius * warp + poleRadius * poleRadius;
         const auto zeroSquared = zeroRadius * zeroRadius;
         const auto poleSquared = poleRadius * poleRadius;
 
-        addSection (set, { (warpSquared + damping * zeroRadius * warp + zeroSquared) / a0,
-                           2.0 * (zeroSquared - warpSquared) / a0,
-                           (warpSquared - damping * zeroRadius * warp + zeroSquared) / a0,
-                           2.0 * (poleSquared - warpSquared) / a0,
-                           (warpSquared - damping * poleRadius * warp + poleSquared) / a0 });
+        addSection (set, normalisedSection (warpSquared + damping * zeroRadius * warp + zeroSquared,
+                                            2.0 * (zeroSquared - warpSquared),
+                                            warpSquared - damping * zeroRadius * warp + zeroSquared,
+                                            warpSquared + damping * poleRadius * warp + poleSquared,
+                                            2.0 * (poleSquared - warpSquared),
+                                            warpSquared - damping * poleRadius * warp + poleSquared));
     }
 
     if (n % 2 == 1)
     {
-        const auto a0 = warp + poleRadius;
-        addSection (set, { (warp + zeroRadius) / a0, (zeroRadius - warp) / a0, 0.0, (poleRadius - warp) / a0, 0.0 });
+        addSection (set, normalisedSection (warp + zeroRadius, zeroRadius - warp, 0.0,
+                                            warp + poleRadius, poleRadius - warp, 0.0));
     }
 
     // A high shelf is the low shelf of gain 1/G lifted by G: 1 below, G above.
@@ -75,21 +76,21 @@ void addRbjShelf (CoefficientSet& set, double sampleRate, double frequency, doub
 
     if (type == FilterType::lowShelf)
     {
-        const auto a0 = (a + 1.0) + (a - 1.0) * c + beta;
-        addSection (set, { a * ((a + 1.0) - (a - 1.0) * c + beta) / a0,
-                           2.0 * a * ((a - 1.0) - (a + 1.0) * c) / a0,
-                           a * ((a + 1.0) - (a - 1.0) * c - beta) / a0,
-                           -2.0 * ((a - 1.0) + (a + 1.0) * c) / a0,
-                           ((a + 1.0) + (a - 1.0) * c - beta) / a0 });
+        addSection (set, normalisedSection (a * ((a + 1.0) - (a - 1.0) * c + beta),
+                                            2.0 * a * ((a - 1.0) - (a + 1.0) * c),
+                                            a * ((a + 1.0) - (a - 1.0) * c - beta),
+                                            (a + 1.0) + (a - 1.0) * c + beta,
+                                            -2.0 * ((a - 1.0) + (a + 1.0) * c),
+                                            (a + 1.0) + (a - 1.0) * c - beta));
     }
     else
     {
-        const auto a0 = (a + 1.0) - (a - 1.0) * c + beta;
-        addSection (set, { a * ((a + 1.0) + (a - 1.0) * c + beta) / a0,
-                           -2.0 * a * ((a - 1.0) + (a + 1.0) * c) / a0,
-                           a * ((a + 1.0) + (a - 1.0) * c - beta) / a0,
-                           2.0 * ((a - 1.0) - (a + 1.0) * c) / a0,
-                           ((a + 1.0) - (a - 1.0) * c - beta) / a0 });
+        addSection (set, normalisedSection (a * ((a + 1.0) + (a - 1.0) * c + beta),
+                                            -2.0 * a * ((a - 1.0) + (a + 1.0) * c),
+                                            a * ((a + 1.0) + (a - 1.0) * c - beta),
+                                            (a + 1.0) - (a - 1.0) * c + beta,
+                                            2.0 * ((a - 1.0) - (a + 1.0) * c),
+                                            (a + 1.0) - (a - 1.0) * c - beta));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ButterworthAngles.h"
 #include "ComplexArithmetic.h"
 #include "FilterSettings.h"
+#include "NormalisedSection.h"
 #include "PowerOfTen.h"
 
 #include <algorithm>
@@ -22,13 +23,11 @@ BiquadSection bilinearPair (std::complex<double> zero, std::complex<double> pole
     const auto warpSquared = warp * warp;
     const auto zeroPower = squaredMagnitude (zero);
     const auto polePower = squaredMagnitude (pole);
-    const auto w = warpSquared - 2.0 * pole.real() * warp + polePower;
 
-    return { (warpSquared - 2.0 * zero.real() * warp + zeroPower) / w,
-             2.0 * (zeroPower - warpSquared) / w,
-             (warpSquared + 2.0 * zero.real() * warp + zeroPower) / w,
-             2.0 * (polePower - warpSquared) / w,
-             (warpSquared + 2.0 * pole.real() * warp + polePower) / w };
+    return normalisedSection (warpSquared - 2.0 * zero.real() * warp + zeroPower, 2.0 * (zeroPower - warpSquared),
+                              warpSquared + 2.0 * zero.real() * warp + zeroPower,
+                              warpSquared - 2.0 * pole.real() * warp + polePower, 2.0 * (polePower - warpSquared),
+                              warpSquared + 2.0 * pole.real() * warp + polePower);
 }
 
 /** The two band-pass images (P beta +- sqrt (P^2 beta^2 - 4)) / 2 of a low-pass prototype root P. */
@@ -70,7 +69,8 @@ CoefficientSet designSteepBell (double frequency, double gainDb, double q, int b
 
     for (int i = 1; i <= order / 2; ++i)
     {
-        const std::complex<double> direction (-butterworthSine (order, 2 * i - 1), butterworthCosine (order, 2 * i - 1));
+        const auto step = 2 * i - 1;
+        const std::complex<double> direction (-butterworthSine (order, step), butterworthCosine (order, step));
         const auto poles = bandRoots (poleRadius * direction, bandwidth);
         const auto zeros = bandRoots (zeroRadius * direction, bandwidth);
 
@@ -81,12 +81,11 @@ CoefficientSet designSteepBell (double frequency, double gainDb, double q, int b
     if (order % 2 == 1)
     {
         const auto warpSquared = warp * warp;
-        const auto fd = warpSquared + poleRadius * bandwidth * warp + 1.0;
-        addSection (set, { (warpSquared + zeroRadius * bandwidth * warp + 1.0) / fd,
-                           2.0 * (1.0 - warpSquared) / fd,
-                           (warpSquared - zeroRadius * bandwidth * warp + 1.0) / fd,
-                           2.0 * (1.0 - warpSquared) / fd,
-                           (warpSquared - poleRadius * bandwidth * warp + 1.0) / fd });
+        const auto zeroTerm = zeroRadius * bandwidth * warp;
+        const auto poleTerm = poleRadius * bandwidth * warp;
+        addSection (set, normalisedSection (warpSquared + zeroTerm + 1.0, 2.0 * (1.0 - warpSquared),
+                                            warpSquared - zeroTerm + 1.0, warpSquared + poleTerm + 1.0,
+                                            2.0 * (1.0 - warpSquared), warpSquared - poleTerm + 1.0));
     }
 
     return set;
