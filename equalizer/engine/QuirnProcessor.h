@@ -129,6 +129,8 @@ private:
     void processBands (float* left, float* right, int numSamples, bool stereoInput, int position);
     static bool runsInChain (const BandState& band, int numSamples, bool stereoInput);
     void runChainedBands (float* left, float* right, int numSamples, bool stereoInput, int position);
+    // The enable fade of a band that ran alone in the chain, over its input in fadeDryFrames.
+    void mixAfterStages (BandState& band, int numSamples, bool stereoInput, int position);
     // One band the plain way, with its placement crossfade and the blow-up guard.
     void runBandPiece (int band, float* left, float* right, int numSamples, bool stereoInput, int position);
 

@@ -25,6 +25,20 @@ std::pair<bool, bool> chainLanesOf (int mode, bool stereoInput)
 }
 
 bool isFading (const BandState& b) { return b.enable < 1.0f || b.enableStart < 1.0f; }
+
+// Calls visit (band, left lane, right lane) for each of the first count bands of order that
+// filters a lane.
+template <typename Bands, typename Visit>
+void forEachChainedBand (Bands& bands, const int* order, int count, bool stereoInput, Visit&& visit)
+{
+    for (int g = 0; g < count; ++g)
+    {
+        auto& b = bands[static_cast<size_t> (order[g])];
+        const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
+        if (leftLane || rightLane)
+            visit (b, leftLane, rightLane);
+    }
+}
 } // namespace
 
 void QuirnProcessor::processBands (float* left, float* right, int m, bool stereoInput, int pos)
@@ -79,12 +93,8 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     chain.count = 0;
     detectorBank.clear();
     setRampPosition (chain, pos, subBlockLength);
-    for (int g = 0; g < chainBandCount; ++g)
+    forEachChainedBand (bands, chainBands, chainBandCount, stereoInput, [this] (BandState& b, bool leftLane, bool rightLane)
     {
-        auto& b = bands[static_cast<size_t> (chainBands[g])];
-        const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
-        if (! leftLane && ! rightLane)
-            continue;
         for (int k = 0; k < b.cascade.count; ++k)
         {
             appendStage (chain, b.cascade.stages[k], leftLane, rightLane);
@@ -95,7 +105,7 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
             if (k == 0 && b.dynamicActive)
                 tapLastStage (chain, detectorBank.add (b, b.stereoMode), DetectorBank::frameStride);
         }
-    }
+    });
     interleaveFrames (left, stereoInput ? right : nullptr, chainFrames, m);
     auto& alone = bands[static_cast<size_t> (chainBands[0])];
     const bool fadesAfter = chainBandCount == 1 && isFading (alone) && alone.cascade.count > 1;
@@ -103,19 +113,7 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
         std::copy (chainFrames, chainFrames + 2 * m, fadeDryFrames);
     runChain (chain, chainFrames, m);
     if (fadesAfter)
-    {
-        const auto [leftLane, rightLane] = chainLanesOf (alone.stereoMode, stereoInput);
-        for (int j = 0; j < m; ++j)
-        {
-            const float e = interpolateCoefficients (alone, pos + j);
-            for (int lane = 0; lane < 2; ++lane)
-            {
-                const float x = fadeDryFrames[2 * j + lane], y = chainFrames[2 * j + lane];
-                if (lane == 0 ? leftLane : rightLane)
-                    chainFrames[2 * j + lane] = x + (y - x) * e;
-            }
-        }
-    }
+        mixAfterStages (alone, m, stereoInput, pos);
 
     if (isRunaway (chainFrames, 2 * m))
     {
@@ -127,21 +125,33 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     {
         deinterleaveFrames (chainFrames, left, stereoInput ? right : nullptr, m);
         int index = 0;
-        for (int g = 0; g < chainBandCount; ++g)
+        forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
+                            [&] (BandState& b, bool leftLane, bool rightLane)
         {
-            auto& b = bands[static_cast<size_t> (chainBands[g])];
-            const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
-            if (! leftLane && ! rightLane)
-                continue;
             for (int k = 0; k < b.cascade.count; ++k)
                 storeStageStates (chain, index++, b.cascade.stages[k], leftLane, rightLane);
             // A glide leaves the coefficients of the piece's last sample, as the plain path does.
             if (b.interpolating)
                 interpolateCoefficients (b, pos + m - 1);
-        }
+        });
         detectorBank.run (m, stereoInput);
     }
     chainBandCount = 0;
+}
+
+void QuirnProcessor::mixAfterStages (BandState& b, int m, bool stereoInput, int pos)
+{
+    const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
+    for (int j = 0; j < m; ++j)
+    {
+        const float e = interpolateCoefficients (b, pos + j);
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            const float x = fadeDryFrames[2 * j + lane], y = chainFrames[2 * j + lane];
+            if (lane == 0 ? leftLane : rightLane)
+                chainFrames[2 * j + lane] = x + (y - x) * e;
+        }
+    }
 }
 
 } // namespace quirn
