@@ -56,10 +56,12 @@ void DetectorBank::run (int numFrames, bool stereoInput)
 
     const int n = std::min (numFrames, maxFrames);
     const int groups = (count + 3) / 4;
-    if (activeKernelPath() == KernelPath::avx512)
-        runDetectorLanesAvx512 (svf, &inputs[0][0], n, groups);
-    else
-        runDetectorLanesSse2 (svf, &inputs[0][0], n, groups);
+    switch (activeKernelPath())
+    {
+        case KernelPath::avx512: runDetectorLanesAvx512 (svf, &inputs[0][0], n, groups); break;
+        case KernelPath::avx2: runDetectorLanesAvx2 (svf, &inputs[0][0], n, groups); break;
+        case KernelPath::sse2: runDetectorLanesSse2 (svf, &inputs[0][0], n, groups); break;
+    }
 
     for (int b = 0; b < count; ++b)
     {

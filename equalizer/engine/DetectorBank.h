@@ -7,8 +7,8 @@ namespace quirn
 
 // The level detectors of up to sixteen bands, run side by side over one piece of at most
 // one grid cell: each band's Svf and peak follower compute exactly what runBandDetector
-// computes, but the bands share each instruction (on the AVX-512 kernel path sixteen lanes
-// at a time, else four). The inputs are stereo frames in one table, so that the stage
+// computes, but the bands share each instruction (sixteen, eight or four lanes at a time on
+// the AVX-512, AVX2 and baseline kernel paths). The inputs are stereo frames in one table, so that the stage
 // chain can tap them straight in.
 class DetectorBank
 {

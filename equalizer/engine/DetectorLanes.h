@@ -27,6 +27,7 @@ struct DetectorLanes
 // operations of stepSvf and followPeak in their order, so every path gives the same bits.
 // Only the first groups of four bands run.
 void runDetectorLanesSse2 (DetectorLanes& lanes, const float* inputs, int numFrames, int groups);
+void runDetectorLanesAvx2 (DetectorLanes& lanes, const float* inputs, int numFrames, int groups);
 void runDetectorLanesAvx512 (DetectorLanes& lanes, const float* inputs, int numFrames, int groups);
 
 } // namespace quirn
