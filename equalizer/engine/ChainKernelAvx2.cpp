@@ -76,7 +76,7 @@ inline __m128 mixWithInput (const StageChain& c, int k, __m256d x, __m128 y, __m
 // keeps its states. A chunk with motion also glides, mixes or taps, each stage at the ramp
 // position of its own frame; it is built for just the motions it has.
 template <int P, int Motion>
-void runChunk (StageChain& chain, int first, float* frames, int n)
+__attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* frames, int n)
 {
     constexpr int stages = 2 * P;
     constexpr bool glides = (Motion & stageGlides) != 0, mixes = (Motion & stageMixes) != 0;
@@ -93,14 +93,14 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
     __m128d input = _mm_setzero_pd();
     __m256d r0 = _mm256_set1_pd (chain.rampOrigin * scale);
 
-    const auto inputOf = [&] (int p)
+    const auto inputOf = [&] (int p) __attribute__ ((always_inline))
     {
         return p == 0 ? _mm256_insertf128_pd (_mm256_castpd128_pd256 (input), _mm256_castpd256_pd128 (y[0]), 1)
                       : _mm256_permute2f128_pd (y[p], y[p - 1], 0x03);
     };
 
     // Pair p one step on; lowerLive and upperLive say which of its stages have a frame.
-    const auto stepOf = [&] (int t, int p, bool lowerLive, bool upperLive)
+    const auto stepOf = [&] (int t, int p, bool lowerLive, bool upperLive) __attribute__ ((always_inline))
     {
         const __m256d x = inputOf (p);
         const int k = first + 2 * p;

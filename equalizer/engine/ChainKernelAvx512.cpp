@@ -106,7 +106,7 @@ inline void storeTaps (const StageChain& c, int k, __m512d x, int t, int n)
 // frame keeps its states. A chunk with motion also glides, mixes or taps, each stage at the
 // ramp position of its own frame; it is built for just the motions it has.
 template <int Q, int Motion>
-void runChunk (StageChain& chain, int first, float* frames, int n)
+__attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* frames, int n)
 {
     constexpr int stages = 4 * Q;
     constexpr bool glides = (Motion & stageGlides) != 0, mixes = (Motion & stageMixes) != 0;
@@ -129,7 +129,7 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
                                 _mm512_mul_pd (_mm512_set_pd (3, 3, 2, 2, 1, 1, 0, 0), _mm512_set1_pd (scale)));
 
     // Lanes move up one stage; the lowest takes the stage below the quad (or the input).
-    const auto inputOf = [&] (int q)
+    const auto inputOf = [&] (int q) __attribute__ ((always_inline))
     {
         const __m512d below = q == 0 ? _mm512_insertf64x4 (_mm512_setzero_pd(),
                                                            _mm256_insertf128_pd (_mm256_setzero_pd(), input, 1), 1)
@@ -138,7 +138,7 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
         return _mm512_castsi512_pd (_mm512_mask_alignr_epi64 (own, 0xff, own, _mm512_castpd_si512 (below), 6));
     };
 
-    const auto stepOf = [&] (int t, int q, auto edge)
+    const auto stepOf = [&] (int t, int q, auto edge) __attribute__ ((always_inline))
     {
         const __m512d x = inputOf (q);
         const int k = first + 4 * q;

@@ -63,7 +63,7 @@ inline __m128 mixWithInput (const StageChain& c, int k, __m128d x, __m128 y, __m
 // also glides, mixes or taps, each stage at the ramp position of its own frame; it is built
 // for just the motions it has.
 template <int G, int Motion>
-void runChunk (StageChain& chain, int first, float* frames, int n)
+__attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* frames, int n)
 {
     constexpr bool glides = (Motion & stageGlides) != 0, mixes = (Motion & stageMixes) != 0;
     constexpr bool tapped = (Motion & stageTapped) != 0;
@@ -77,7 +77,7 @@ void runChunk (StageChain& chain, int first, float* frames, int n)
     const __m128d scale = _mm_set1_pd (chain.rampScale);
     __m128d r0 = _mm_set1_pd (chain.rampOrigin * chain.rampScale);
 
-    const auto step = [&] (int t, int lo, int hi)
+    const auto step = [&] (int t, int lo, int hi) __attribute__ ((always_inline))
     {
         if (t < n)
             x[0] = skewed::loadFrame (frames, t);
