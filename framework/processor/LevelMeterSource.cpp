@@ -8,7 +8,8 @@
 
 namespace kalvo
 {
-namespace
+// Named rather than anonymous: Clang takes the versions of measure for unused otherwise.
+namespace meterLanes
 {
 struct BlockStatistics
 {
@@ -134,8 +135,8 @@ void LevelMeterSource::accumulate (const juce::AudioBuffer<float>& buffer) noexc
     const auto k = juce::jmin (buffer.getNumChannels(), 2);
     if (n <= 0 || k <= 0)
         return;
-    BlockStatistics blocks[2];
-    measure (buffer.getArrayOfReadPointers(), k, n, blocks);
+    meterLanes::BlockStatistics blocks[2];
+    meterLanes::measure (buffer.getArrayOfReadPointers(), k, n, blocks);
     for (int ch = 0; ch < k; ++ch)
     {
         const auto p = blocks[ch].peak;

@@ -14,9 +14,17 @@
 #endif
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) && ! defined(KALVO_THREAD_SANITIZER)
- #define KALVO_VECTOR_CLONES __attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off")))
- /** One of several versions of a function written for each target ("avx512f", "avx2", "default"). */
- #define KALVO_VECTOR_VERSION(isa) __attribute__ ((target (isa), optimize ("fp-contract=off")))
+ #if defined(__clang__)
+  // Clang knows no optimize attribute; this turns contraction off for the rest of the file
+  // that includes this header.
+  #pragma clang fp contract(off)
+  #define KALVO_VECTOR_CLONES __attribute__ ((target_clones ("avx512f", "avx2", "default")))
+  #define KALVO_VECTOR_VERSION(isa) __attribute__ ((target (isa)))
+ #else
+  #define KALVO_VECTOR_CLONES __attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off")))
+  /** One of several versions of a function written for each target ("avx512f", "avx2", "default"). */
+  #define KALVO_VECTOR_VERSION(isa) __attribute__ ((target (isa), optimize ("fp-contract=off")))
+ #endif
 #else
  #define KALVO_VECTOR_CLONES
 #endif
