@@ -125,9 +125,12 @@ private:
     // Whether updating the band now would change nothing.
     bool bandIsSteady (int band) const;
     bool allBandsSteady() const;
-    // All bands in order over one piece; steady bands in a row share one chain.
+    // All bands in order over one piece (QuirnProcessorChain.cpp); bands in a row that the
+    // stage chain can run, steady, gliding, fading or dynamic, share one chain.
     void processBands (float* left, float* right, int numSamples, bool stereoInput, int position);
+    // Whether the chain can run the band: no crossfade, a placement it routes.
     static bool runsInChain (const BandState& band, int numSamples, bool stereoInput);
+    // Runs the bands gathered in chainBands through the chain, then their detectors.
     void runChainedBands (float* left, float* right, int numSamples, bool stereoInput, int position);
     // The enable fade of a band that ran alone in the chain, over its input in fadeDryFrames.
     void mixAfterStages (BandState& band, int numSamples, bool stereoInput, int position);
