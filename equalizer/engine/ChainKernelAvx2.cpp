@@ -9,6 +9,7 @@
 // can replace the baseline one at link time.
 #if defined(__clang__)
 #pragma clang attribute push (__attribute__ ((target ("avx2,fma"))), apply_to = function)
+#pragma clang fp contract(off)
 #else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")

@@ -6,6 +6,7 @@
 // report it. Nothing is fused: the detectors give the bits of the baseline path.
 #if defined(__clang__)
 #pragma clang attribute push (__attribute__ ((target ("avx512f"))), apply_to = function)
+#pragma clang fp contract(off)
 #else
 #pragma GCC push_options
 #pragma GCC target("avx512f")
