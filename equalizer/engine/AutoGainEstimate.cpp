@@ -1,6 +1,7 @@
 #include "equalizer/engine/AutoGainEstimate.h"
 
 #include "equalizer/engine/CascadeMagnitude.h"
+#include "equalizer/engine/StereoPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@ namespace quirn
 {
 namespace
 {
-constexpr int stereoPlacement = 0, leftPlacement = 1, rightPlacement = 2, midPlacement = 3, sidePlacement = 4;
 constexpr int points = 61;
 constexpr double pi = 3.14159265358979323846;
 
@@ -47,14 +47,14 @@ KWeighting makeKWeighting (double fs)
 
 float weightedAverageGainDb (const WeightedBand* bands, int count, double fs, bool monoInput)
 {
-    const auto skipped = [monoInput] (const WeightedBand& band) { return monoInput && band.placement == sidePlacement; };
+    const auto skipped = [monoInput] (const WeightedBand& band) { return monoInput && band.placement == placementSide; };
     bool anyBand = false, allStereo = true;
     for (int i = 0; i < count; ++i)
     {
         if (skipped (bands[i]))
             continue;
         anyBand = true;
-        allStereo = allStereo && bands[i].placement == stereoPlacement;
+        allStereo = allStereo && bands[i].placement == placementStereo;
     }
     if (! anyBand)
         return 0.0f;
@@ -79,10 +79,10 @@ float weightedAverageGainDb (const WeightedBand* bands, int count, double fs, bo
             all += d;
             switch (bands[i].placement)
             {
-                case stereoPlacement: mid += d; side += d; break;
-                case leftPlacement:   left += d; break;
-                case rightPlacement:  right += d; break;
-                case midPlacement:    mid += d; break;
+                case placementStereo: mid += d; side += d; break;
+                case placementLeft:   left += d; break;
+                case placementRight:  right += d; break;
+                case placementMid:    mid += d; break;
                 default:              side += d; break;
             }
         }

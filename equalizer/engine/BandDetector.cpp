@@ -1,6 +1,8 @@
 #include "equalizer/engine/BandDetector.h"
 
+#include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/PeakFollower.h"
+#include "equalizer/engine/StereoPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +11,6 @@ namespace quirn
 {
 namespace
 {
-// Band types and stereo placements by their choice index.
-constexpr int bellType = 0, lowShelfType = 1, highShelfType = 2;
-constexpr int stereoPlacement = 0, leftPlacement = 1, rightPlacement = 2, midPlacement = 3;
-
 constexpr float shelfDetectorQ = 0.7071f;
 
 // Follows |detector(input(j))| through the detector's states of one channel over the piece.
@@ -28,15 +26,15 @@ float followChannel (Svf& detector, int channel, float envelope, float attack, f
 
 bool typeHasDynamics (int type)
 {
-    return type == bellType || type == lowShelfType || type == highShelfType;
+    return type == FilterType::bell || type == FilterType::lowShelf || type == FilterType::highShelf;
 }
 
 void designBandDetector (Svf& detector, int type, float frequency, float q)
 {
     const float limited = std::min (0.45f * static_cast<float> (detector.sampleRate), frequency);
-    if (type == lowShelfType)
+    if (type == FilterType::lowShelf)
         designSvf (detector, svfLowPass, limited, shelfDetectorQ);
-    else if (type == highShelfType)
+    else if (type == FilterType::highShelf)
         designSvf (detector, svfHighPass, limited, shelfDetectorQ);
     else
         designSvf (detector, svfBandPass, limited, std::clamp (q, 0.5f, 8.0f));
@@ -54,7 +52,7 @@ void runBandDetector (Svf& detector, float& envelope, float attackCoefficient, f
 
     if (! stereoInput || right == nullptr)
         follow (0, leftInput);
-    else if (placement == stereoPlacement)
+    else if (placement == placementStereo)
     {
         for (int j = 0; j < numSamples; ++j)
         {
@@ -63,11 +61,11 @@ void runBandDetector (Svf& detector, float& envelope, float attackCoefficient, f
             e = followPeak (e, level, attackCoefficient, releaseCoefficient);
         }
     }
-    else if (placement == leftPlacement)
+    else if (placement == placementLeft)
         follow (0, leftInput);
-    else if (placement == rightPlacement)
+    else if (placement == placementRight)
         follow (1, [right] (int j) { return right[j]; });
-    else if (placement == midPlacement)
+    else if (placement == placementMid)
         follow (0, [left, right] (int j) { return (left[j] + right[j]) * 0.5f; });
     else
         follow (0, [left, right] (int j) { return (left[j] - right[j]) * 0.5f; });

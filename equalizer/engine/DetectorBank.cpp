@@ -3,16 +3,12 @@
 #include "equalizer/engine/ChainKernels.h"
 #include "equalizer/engine/DetectorLanes.h"
 #include "equalizer/engine/PeakFollower.h"
+#include "equalizer/engine/StereoPlacement.h"
 
 #include <algorithm>
 
 namespace quirn
 {
-
-namespace
-{
-constexpr int leftPlacement = 1, rightPlacement = 2;
-} // namespace
 
 float* DetectorBank::add (BandState& band, int placement)
 {
@@ -35,7 +31,7 @@ void DetectorBank::run (int numFrames, bool stereoInput)
         for (int channel = 0; channel < 2; ++channel)
         {
             const int lane = 2 * b + channel;
-            const bool used = stereoInput ? placements[b] != (channel == 0 ? rightPlacement : leftPlacement) : channel == 0;
+            const bool used = stereoInput ? placements[b] != (channel == 0 ? placementRight : placementLeft) : channel == 0;
             svf.used[lane] = used ? -1 : 0;
             if (! used)
                 continue;
@@ -51,7 +47,7 @@ void DetectorBank::run (int numFrames, bool stereoInput)
         svf.envelope[b] = band.envelope;
         svf.attack[b] = band.attackCoefficient;
         svf.release[b] = band.releaseCoefficient;
-        svf.rightFirst[b] = stereoInput && placements[b] == rightPlacement ? -1 : 0;
+        svf.rightFirst[b] = stereoInput && placements[b] == placementRight ? -1 : 0;
     }
 
     const int n = std::min (numFrames, maxFrames);

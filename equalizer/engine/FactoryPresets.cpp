@@ -1,5 +1,6 @@
 #include "equalizer/engine/FactoryPresets.h"
 
+#include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/ParameterLayout.h"
 
 #include <initializer_list>
@@ -11,8 +12,8 @@ namespace
 using kalvo::PresetValue;
 using Values = std::vector<PresetValue>;
 
-// Type indices of the band "type" choice.
-constexpr int bell = 0, lowShelf = 1, highShelf = 2, lowCut = 3, highCut = 4;
+// The band types read as plain names in the preset tables.
+using namespace FilterType;
 
 // Slope indices of the band "slope" choice.
 constexpr int slope12 = 1, slope24 = 3, slope36 = 5, slope96 = 8;

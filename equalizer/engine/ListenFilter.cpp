@@ -1,27 +1,23 @@
 #include "equalizer/engine/ListenFilter.h"
 
+#include "equalizer/engine/FilterSettings.h"
+
 #include <algorithm>
 
 namespace quirn
 {
-namespace
-{
-// Band types by their choice index.
-constexpr int bellType = 0, lowShelfType = 1, highShelfType = 2, lowCutType = 3, highCutType = 4,
-              notchType = 5;
-} // namespace
 
 ListenSettings chooseListenSettings (int type, float scaledGainDb, float q)
 {
     ListenSettings settings;
-    if (type == bellType || type == notchType)
+    if (type == FilterType::bell || type == FilterType::notch)
         settings.q = std::clamp (q, 0.7f, 12.0f);
 
-    const bool cuts = (type == bellType || type == lowShelfType || type == highShelfType) && scaledGainDb < 0.0f;
-    settings.dryInput = type == lowCutType || type == highCutType || type == notchType || cuts;
-    if (settings.dryInput && type == lowCutType)
+    const bool cuts = (type == FilterType::bell || type == FilterType::lowShelf || type == FilterType::highShelf) && scaledGainDb < 0.0f;
+    settings.dryInput = type == FilterType::lowCut || type == FilterType::highCut || type == FilterType::notch || cuts;
+    if (settings.dryInput && type == FilterType::lowCut)
         settings.mode = svfLowPass;
-    else if (settings.dryInput && type == highCutType)
+    else if (settings.dryInput && type == FilterType::highCut)
         settings.mode = svfHighPass;
     if (settings.mode != svfBandPass)
         settings.q = 0.7071f;

@@ -71,7 +71,6 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
     runChainedBands (left, right, m, stereoInput, pos);
 }
 
-
 bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
 {
     const bool routable = stereoInput ? b.stereoMode <= placementRight
