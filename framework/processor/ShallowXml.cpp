@@ -8,8 +8,9 @@ namespace kalvo
 namespace
 {
 // An upper bound of the element depth JUCE's parser can reach in text, or -1 when the
-// text holds a declaration or an unterminated tag, comment or section. Comments,
-// processing instructions and CDATA are skipped as the parser skips them.
+// text holds a declaration, a processing instruction inside an element or an
+// unterminated tag, comment or section. Comments, CDATA and processing instructions
+// before the root are skipped as the parser skips them.
 int nestingDepthBound (std::string_view text, int limit)
 {
     const auto startsAt = [&text] (size_t i, std::string_view token) { return text.compare (i, token.size(), token) == 0; };
@@ -30,7 +31,12 @@ int nestingDepthBound (std::string_view text, int limit)
         else if (startsAt (i, "<!"))
             return -1;
         else if (startsAt (i, "<?"))
+        {
+            // Inside an element JUCE's parser never gets past one that text follows.
+            if (depth > 0)
+                return -1;
             i = skipPast (i + 2, "?>");
+        }
         else if (startsAt (i, "</"))
         {
             depth = std::max (0, depth - 1);

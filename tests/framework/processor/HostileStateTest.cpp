@@ -175,6 +175,8 @@ const HostileBlock hostileBlocks[] = {
     // JUCE's parser steps past the end of a multi-byte character cut off by the text's end.
     { "truncatedMultiByteCharacter", [] { return rawTextBlock ("<KALVO_STATE><PARAM/></\xF0"); } },
     { "invalidUtf8", [] { return rawTextBlock ("<KALVO_STATE presetName=\"\xC3\"><PARAM id=\"p1\" value=\"\xE2\x82\"/></KALVO_STATE>"); } },
+    // JUCE's parser loops forever on a processing instruction inside an element that text follows.
+    { "instructionBeforeText", [] { return rawTextBlock ("<KALVO_STATE><PARAM id=\"p1\" value=\"1\"/><?p?>x</KALVO_STATE>"); } },
     { "mutatedBytes", [] { return mutatedBytes (7, 40); } },
 };
 

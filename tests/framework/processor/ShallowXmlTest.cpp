@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P (
         XmlCase { "document type with entities",
                   "<!DOCTYPE A [<!ENTITY e \"&e;&e;\">]><A>&e;</A>", false },
         XmlCase { "declaration inside an element", "<A><!ENTITY e \"x\"></A>", false },
+        XmlCase { "instruction before text inside an element", "<A><B/><?p?>x</A>", false },
+        XmlCase { "instruction inside an element", "<A><?p?><B/></A>", false },
         XmlCase { "unterminated comment", "<A><!-- never closed", false },
         XmlCase { "unterminated tag", "<A x=\"1", false },
         XmlCase { "not XML", "just some words", false },

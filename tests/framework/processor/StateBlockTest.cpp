@@ -47,6 +47,7 @@ TEST (StateBlock, RefusesBlocksThatAreNotWellFormedText)
         { "character cut off by the end", withRawText ("<S></\xF0", 6) },
         { "character cut off by the length", withRawText ("<S/>\xE2\x82\xAC", 6) },
         { "lone continuation byte", withRawText ("<S a=\"\x80\"/>", 10) },
+        { "instruction that text follows", withRawText ("<S><?p?>x</S>", 13) },
         { "nested deeper than allowed", hostBlock ("<S><A><B><C><D><E/></D></C></B></A></S>") },
     };
     for (const auto& c : cases)
