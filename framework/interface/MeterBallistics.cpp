@@ -1,0 +1,51 @@
+#include "framework/interface/MeterBallistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kalvo::vesk
+{
+void MeterBallistics::update (LevelMeterSource& source, double nowSeconds)
+{
+    const auto dt = frameClock.advance (nowSeconds);
+    clock += dt;
+
+    const auto left = source.take (0);
+    auto right = left;
+    if (source.getNumChannels() >= 2)
+        right = source.take (1);
+
+    advanceChannel (channels[0], left.peak, left.numSamples > 0, dt);
+    advanceChannel (channels[1], right.peak, right.numSamples > 0, dt);
+}
+
+void MeterBallistics::advanceChannel (MeterChannel& channel, float peak, bool active, float dt)
+{
+    const auto d = peak > 0.0f ? std::max (20.0f * std::log10 (peak), floorDb) : floorDb;
+    channel.level = std::max (floorDb, std::max (channel.level - fallDbPerSecond * dt, active ? d : floorDb));
+
+    if (d >= channel.peakHold || clock - channel.peakHoldTime > holdSeconds)
+    {
+        channel.peakHold = active ? std::max (channel.level, d) : channel.level;
+        channel.peakHoldTime = clock;
+    }
+
+    if (active)
+    {
+        if (d >= clipThresholdDb)
+            channel.clipped = true;
+        peakReadout = std::max (peakReadout, d);
+    }
+}
+
+void MeterBallistics::reset()
+{
+    for (auto& channel : channels)
+    {
+        channel.peakHold = channel.level;
+        channel.clipped = false;
+        channel.peakHoldTime = clock;
+    }
+    peakReadout = floorDb;
+}
+}
