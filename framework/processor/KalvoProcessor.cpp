@@ -576,16 +576,17 @@ void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
         const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
         const auto& range = parameter->getNormalisableRange();
         bool found = false;
-        std::vector<juce::ValueTree> duplicates;
+        std::vector<juce::ValueTree> strays;
         // Stored values are brought into range here: a damaged block must not put NaN or an
         // unrepresentable number into a parameter.
         for (auto child : tree)
         {
-            if (! child.hasType (ids::paramType) || child.getProperty (ids::idProperty).toString() != parameter->paramID)
+            if (child.getProperty (ids::idProperty).toString() != parameter->paramID)
                 continue;
-            if (found)
+            // JUCE's parameter state reads a value from any child carrying the ID, whatever its type.
+            if (found || ! child.hasType (ids::paramType))
             {
-                duplicates.push_back (child);
+                strays.push_back (child);
                 continue;
             }
             found = true;
@@ -594,9 +595,10 @@ void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
                                nullptr);
         }
         // Only the first PARAM of an ID counts, as everywhere else the tree is read; a later
-        // copy would leave the saved state saying something other than the parameter.
-        for (const auto& duplicate : duplicates)
-            tree.removeChild (duplicate, nullptr);
+        // copy, or another element with the ID, would leave the saved state saying something
+        // other than the parameter.
+        for (const auto& stray : strays)
+            tree.removeChild (stray, nullptr);
         if (! found)
         {
             juce::ValueTree child (ids::paramType);
@@ -608,8 +610,11 @@ void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     tree.removeProperty (ids::stateVersionProperty, nullptr);
     tree.removeProperty (ids::savedByProperty, nullptr);
-    auto abState = tree.getChildWithName (ids::abCompareType);
-    tree.removeChild (abState, nullptr);
+    // Every A/B child leaves the live tree: a stray second one would be saved beside the
+    // fresh one and read back in its place.
+    const auto abState = tree.getChildWithName (ids::abCompareType);
+    for (auto child = tree.getChildWithName (ids::abCompareType); child.isValid(); child = tree.getChildWithName (ids::abCompareType))
+        tree.removeChild (child, nullptr);
 
     // Not under stateLock: replacing the tree notifies the parameters.
     replacingState.store (true);

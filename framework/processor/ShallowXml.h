@@ -7,11 +7,10 @@
 namespace kalvo
 {
 
-// Parses XML whose elements nest at most maximumDepth deep, that declares no document
-// type and holds no processing instruction inside an element. JUCE's parser recurses
-// once per nesting level, expands DTD entities and loops forever on an instruction that
-// text follows, so a crafted file could otherwise exhaust the stack or hang; such text
-// gives nullptr instead.
+// Parses XML only when it is well formed in the plain form this system writes and nests
+// at most maximumDepth deep (isWellFormedXml); other text gives nullptr. JUCE's parser
+// recurses once per level, expands DTD entities, reads broken tags in its own way and can
+// loop forever on some of them, so untrusted text never reaches it unchecked.
 std::unique_ptr<juce::XmlElement> parseShallowXml (const juce::String& text, int maximumDepth);
 
 } // namespace kalvo

@@ -163,6 +163,15 @@ const HostileBlock hostileBlocks[] = {
               param->setAttribute ("value", "1e30");
           }
           return toBlock (*xml); } },
+    { "secondAbSlotChild", [] {
+          auto xml = editedState();
+          auto* stray = new juce::XmlElement ("AB_COMPARE");
+          stray->setAttribute ("active", "1");
+          xml->prependChildElement (stray);
+          return toBlock (*xml); } },
+    // JUCE's parameter state takes a value from any child that carries a parameter's ID.
+    { "foreignChildWithAParameterId", [] {
+          return rawTextBlock ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <KALVO_STATE uiScale=\"1.25\" presetName=\"Edited\" eqDisplayRange=\"24\" stateVersion=\"1\" savedBy=\"1.0.12\"><PARAM id=\"p24\" value=\"-nan\"/><PCRAM id=\"p24\" value=\"-nan\"/></KALVO_STATE>"); } },
     { "deepNesting", [] { return deeplyNested (2000); } },
     { "truncated", [] {
           auto block = toBlock (*editedState());
