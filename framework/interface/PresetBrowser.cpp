@@ -451,8 +451,9 @@ void PresetBrowser::handlePresetAction (int result, int index)
             presets.deleteUserPreset (index);
             break;
         case 4:
-            presets.saveAsDefault();
-            presets.loadDefaultPreset();
+            // Loading a default that could not be written would replace the setting with Init.
+            if (presets.saveAsDefault())
+                presets.loadDefaultPreset();
             break;
         case 5:
             presets.clearDefault();

@@ -76,8 +76,9 @@ TEST_F (HeaderBarTest, NameFieldShowsThePresetAndItsEditedMark)
     EXPECT_FALSE (field().edited);
 
     product().editGain (-5.0f);
+    EXPECT_EQ (header.getTimerInterval(), 250) << "the edited state is polled at 4 Hz";
     header.timerCallback();
-    EXPECT_TRUE (field().edited) << "the 4 Hz poll sees the edit";
+    EXPECT_TRUE (field().edited) << "the poll sees the edit";
 
     product().undo();
     header.timerCallback();

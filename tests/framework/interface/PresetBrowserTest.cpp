@@ -352,6 +352,19 @@ TEST_F (PresetBrowserTest, ActionsActOnTheEntryTheMenuWasBuiltFor)
         << "its favourite goes with it";
 }
 
+TEST_F (PresetBrowserTest, ADefaultThatCannotBeWrittenLeavesTheSettingAlone)
+{
+    presets().loadPreset (indexOf ("Bright"));
+    product().editGain (7.0f);
+    ASSERT_TRUE (presets().getUserFolder().getChildFile ("Default.kalvopreset").createDirectory().wasOk())
+        << "a folder where the default file would go makes the write fail";
+    open();
+    browser->handlePresetAction (4, presets().getCurrentIndex());
+    EXPECT_FALSE (presets().hasDefault());
+    EXPECT_FLOAT_EQ (product().gain(), 7.0f) << "the setting is not replaced by Init";
+    EXPECT_EQ (presets().getCurrentPresetName(), "Bright");
+}
+
 TEST_F (PresetBrowserTest, RevertIsOfferedOnlyWhileTheSettingIsEdited)
 {
     presets().loadPreset (indexOf ("Bright"));
