@@ -271,7 +271,7 @@ void HeaderBar::showPresetBrowser (const juce::String& initialSearchText)
             header->promptRenamePreset (index);
     };
 
-    const auto width = juce::jmin (host->getWidth() - 2 * hostInset, browserWidth);
+    const auto width = juce::jlimit (0, browserWidth, host->getWidth() - 2 * hostInset);
     const auto top = getBottom() - browserOverlap;
     const auto height = juce::jmax (browserMinimumHeight, juce::jmin (host->getHeight() - top - 48, browserHeight));
     const auto group = presetField->getBounds().getUnion (previousButton.getBounds()).getUnion (saveButton.getBounds());
