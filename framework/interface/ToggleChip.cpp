@@ -48,6 +48,15 @@ void ToggleChip::setOn (bool shouldBeOn)
     repaint();
 }
 
+void ToggleChip::setLabel (const juce::String& text)
+{
+    if (text == label)
+        return;
+    label = text;
+    setTitle (label);
+    repaint();
+}
+
 void ToggleChip::setIcon (const juce::Path& path)
 {
     icon = path;

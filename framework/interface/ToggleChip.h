@@ -28,6 +28,10 @@ public:
     void setOn (bool shouldBeOn);
     /** The state. */
     bool isOn() const noexcept { return on; }
+    /** Shows text as the label and title; repaints only when it differs. */
+    void setLabel (const juce::String& text);
+    /** The label. */
+    const juce::String& getLabel() const noexcept { return label; }
     /** Draws path (on the 24 x 24 icon grid) left of the text. */
     void setIcon (const juce::Path& path);
     /** Colours the chip with the theme's alert colour instead of the accent. */
@@ -52,7 +56,7 @@ public:
 private:
     void syncToggleChipFromParameter (float value);
 
-    const juce::String label;
+    juce::String label;
     std::unique_ptr<juce::ParameterAttachment> attachment;
     bool on = false;
     bool alertStyle = false;
