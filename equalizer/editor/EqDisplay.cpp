@@ -67,6 +67,8 @@ EqDisplay::~EqDisplay()
 {
     if (listenBand >= 0)
         stopListening();
+    // A drag cut short must not leave its gestures open on the host.
+    endDrag();
 }
 
 EqDisplay::BandValues EqDisplay::readBand (int band) const
@@ -292,6 +294,8 @@ void EqDisplay::setDisplayRange (float range)
     bottomDb = -range;
     topDb = range;
     parameterSnapshot.clear();
+    if (dragBand >= 0)
+        reanchorDrag();
     repaintUncovered();
 }
 

@@ -78,10 +78,34 @@ public:
     /** The key the background layer was last drawn under. */
     const juce::String& getGridCacheKey() const noexcept { return gridCacheKey; }
 
+    /** The band's menu: type, slope, stereo, dynamics direction, copy and paste. */
+    juce::PopupMenu createBandMenu (int band) const;
+    /** Carries out a result of the band's menu; the band is read when it arrives. */
+    void handleBandMenuAction (int band, int result);
+    /** The display's own menu: paste and the note grid. */
+    juce::PopupMenu createScreenMenu() const;
+    /** Carries out a result of the display's menu. */
+    void handleScreenMenuAction (int result);
+    /** Adds the four range items, each setting its range while the display exists. */
+    void addRangeItems (juce::PopupMenu& menu);
+    /** The analyzer's settings menu, for the editor's settings. */
+    juce::PopupMenu addAnalyzerMenuItems() const;
+    /** Pastes band text into the first free band and selects it; false when nothing was pasted. */
+    bool pasteBandText (const juce::String& text);
+
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     /** The background layer and the range badge. */
     void paint (juce::Graphics& g) override;
     /** The curve layer, the nodes and the label box. */
     void paintOverChildren (juce::Graphics& g) override;
+    /** Ctrl+C copies the selected band, Ctrl+V pastes a copied one. */
+    bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
 private:
@@ -148,6 +172,36 @@ private:
     void paintNoteGrid (juce::Graphics& g);
     void paintEmptyHint (juce::Graphics& g);
     void paintRangeBadge (juce::Graphics& g);
+
+    // Edits (EqDisplayEdits.cpp).
+    int addBand (int type, float frequency, float gain);
+    void removeBand (int band);
+    void toggleBandBypass (int band);
+    void setBandType (int band, int type);
+    void beginBandDrag (int band, const juce::MouseEvent& event);
+    void openDragGestures (int band);
+    void reanchorDrag();
+    void dragBandTo (juce::Point<float> position, const juce::ModifierKeys& modifiers);
+    void stepTypeByWheel (int band, float delta);
+    void stepQByWheel (int band, float delta, bool fine);
+
+    // Pointer (EqDisplayMouse.cpp).
+    int findNodeAt (juce::Point<float> point) const;
+    bool isNearLabel (int band, juce::Point<float> point) const;
+    void updateHover (juce::Point<float> point);
+    void updateHelpAndCursor (int labelButton, bool overBadge);
+    void updateAnalyzerHover();
+    void armPeakPress (juce::Point<float> point);
+    bool startPeakDrag (const juce::MouseEvent& event);
+    void endDrag();
+
+    // Menus and clipboard (EqDisplayMenus.cpp).
+    void showBandMenu (int band);
+    void showScreenMenu();
+    void showRangeMenu();
+    void copyBand (int band);
+    bool canPasteBand() const;
+    void pasteBand();
 
     QuirnProcessor& processor;
     kalvo::SpectrumAnalyzer analyzer;

@@ -12,7 +12,9 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 
 namespace quirn::test
 {
@@ -77,6 +79,33 @@ public:
             tick();
     }
 
+    /** A mouse event on the display at point with the given buttons and keys. */
+    juce::MouseEvent at (juce::Point<float> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        return kalvo::test::mouseAt (*display, point.x, point.y, mods);
+    }
+
+    /** Presses at from, moves through each offset from it (with its keys) and releases at the last one. */
+    void drag (juce::Point<float> from, std::initializer_list<std::pair<juce::Point<float>, juce::ModifierKeys>> moves)
+    {
+        display->mouseDown (at (from));
+        auto last = from;
+        for (const auto& [offset, mods] : moves)
+            display->mouseDrag (at (last = from + offset, mods.withFlags (juce::ModifierKeys::leftButtonModifier)));
+        display->mouseUp (at (last));
+    }
+
+    /** One wheel event at point. */
+    void wheel (juce::Point<float> point, float deltaY, juce::ModifierKeys mods = {})
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        display->mouseWheelMove (at (point, mods), details);
+    }
+
+    /** The name of the transaction undo would revert. */
+    juce::String lastUndoStep() { return processor.undoManager.getUndoDescription(); }
+
     juce::Image render() { return display->createComponentSnapshot (display->getLocalBounds(), true, 1.0f); }
 
     // The mapping of the plot (inset by 1 px, bottom 22 px for the frequency labels).
@@ -84,6 +113,9 @@ public:
     {
         return 1.0f + (float) (width - 2) * std::log (frequency / 20.0f) / std::log (30000.0f / 20.0f);
     }
+    static float frequencyAt (float x) { return 20.0f * std::pow (30000.0f / 20.0f, (x - 1.0f) / (float) (width - 2)); }
+    /** dB per pixel of vertical travel. */
+    float decibelsPerPixel() const { return 2.0f * display->getDisplayRange() / (float) (height - 2 - 22); }
     float yOf (float decibels) const
     {
         const auto range = display->getDisplayRange();
@@ -114,6 +146,13 @@ std::string rowName (const ::testing::TestParamInfo<Row>& row)
         }
     }
     return name;
+}
+
+/** Prints a test row by its name. */
+template <typename Row>
+auto PrintTo (const Row& row, std::ostream* stream) -> decltype ((void) row.name)
+{
+    *stream << row.name;
 }
 
 /** Mean of the red, green and blue values over a region. */
