@@ -71,6 +71,7 @@ KalvoEditor::KalvoEditor (KalvoProcessor& processorToEdit, const juce::String& p
       baseWidth (baseWidthToUse),
       baseHeight (baseHeightToUse),
       lookAndFeel (sharedLookAndFeel()),
+      header (processorToEdit, productName),
       footer (content),
       bypassChip ("Bypass", dynamic_cast<juce::RangedAudioParameter*> (processorToEdit.getBypassParameter()),
                   &processorToEdit.undoManager),
@@ -80,7 +81,6 @@ KalvoEditor::KalvoEditor (KalvoProcessor& processorToEdit, const juce::String& p
       resizeSettleTimer ([this] { finishLiveResize(); }),
       hostSizeTimer ([this] { syncHostSize(); })
 {
-    juce::ignoreUnused (productName);
     content.setOpaque (true);
     pinGraphicsLibrariesOnce();
 
@@ -94,6 +94,7 @@ KalvoEditor::KalvoEditor (KalvoProcessor& processorToEdit, const juce::String& p
     ++openEditorCount;
 
     addAndMakeVisible (content);
+    content.addAndMakeVisible (header);
     content.addAndMakeVisible (footer);
 
     bypassChip.setIcon (makePowerIcon());
@@ -113,6 +114,7 @@ KalvoEditor::KalvoEditor (KalvoProcessor& processorToEdit, const juce::String& p
     footer.addItem (&matchChip, matchChipWidth);
 
     matchLabelTimer.startTimerHz (matchLabelRateHz);
+    header.onScaleChosen = [this] (float scale) { setScaleChosen (scale); };
     content.onResized = [this] (juce::Rectangle<int> bounds) { layoutShell (bounds); };
 }
 
@@ -252,6 +254,7 @@ void KalvoEditor::syncHostSize()
 void KalvoEditor::layoutShell (juce::Rectangle<int> bounds)
 {
     const auto areas = splitShellAreas (bounds);
+    header.setBounds (areas.header);
     footer.setBounds (areas.footer);
     layoutContent (areas.product);
 }

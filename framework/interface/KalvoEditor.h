@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/interface/FooterBar.h"
+#include "framework/interface/HeaderBar.h"
 #include "framework/interface/LookAndFeel.h"
 #include "framework/interface/PanelCard.h"
 #include "framework/interface/Theme.h"
@@ -75,8 +76,6 @@ protected:
     /** The product calls this last in its constructor: limits, aspect, layout and the stored size. */
     void finishSetup();
 
-    /** The window size for a scale chosen by the user (clamped to the scale limits). */
-    void setScaleChosen (float scale);
     /** The settle step 180 ms after the last live resize: one aspect correction, then the renderer back. */
     void finishLiveResize();
     /** Nudges the editor once per distinct parent size that differs from its own by more than 2 px. */
@@ -90,6 +89,7 @@ protected:
     Accent accent;
     std::shared_ptr<LookAndFeel> lookAndFeel;
     Content content;
+    HeaderBar header;
     FooterBar footer;
     Constrainer constrainer;
     ToggleChip bypassChip;
@@ -99,6 +99,7 @@ protected:
 
 private:
     void layoutShell (juce::Rectangle<int> bounds);
+    void setScaleChosen (float scale);
     void beginLiveResize();
     void toggleDelta (bool on);
     void toggleMatch (bool on);

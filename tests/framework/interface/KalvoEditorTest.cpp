@@ -57,6 +57,7 @@ protected:
 TEST_F (Editor, GivesTheProductTheAreaBetweenHeaderAndFooter)
 {
     EXPECT_EQ (editor.productArea, juce::Rectangle<int> (0, 52, 1100, 636));
+    EXPECT_EQ (editor.header.getBounds(), juce::Rectangle<int> (0, 0, 1100, 52));
     EXPECT_EQ (editor.footer.getBounds(), juce::Rectangle<int> (0, 688, 1100, 32));
     EXPECT_TRUE (editor.isOpaque());
     EXPECT_TRUE (editor.content.isOpaque());
@@ -79,18 +80,31 @@ TEST_F (Editor, ScalesTheLaidOutContentWithoutLayingItOutAgain)
     EXPECT_EQ (snapshot.getPixelAt (75, 360), surfaceBlack) << "the band beside the content is filled";
 }
 
-TEST_F (Editor, AChosenScaleSetsTheWindowSize)
+/** Runs the action of the header's "Interface size" item with the given text; false when there is none. */
+bool chooseInterfaceSize (HeaderBar& header, const juce::String& itemText)
 {
-    editor.setScaleChosen (1.5f);
+    const auto menu = header.createSettingsMenu();
+    for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+        if (const auto& item = items.getItem(); item.text == itemText && item.action)
+        {
+            item.action();
+            return true;
+        }
+    return false;
+}
+
+TEST_F (Editor, AnInterfaceSizeFromTheHeaderSetsTheWindowSize)
+{
+    ASSERT_TRUE (chooseInterfaceSize (editor.header, "150%"));
     EXPECT_EQ (editor.getBounds().getBottomRight(), juce::Point<int> (1650, 1080));
     EXPECT_FLOAT_EQ (product.getUiScale(), 1.5f) << "the chosen scale is stored as uiScale";
-    editor.setScaleChosen (0.1f);
-    EXPECT_EQ (editor.getBounds().getBottomRight(), juce::Point<int> (660, 432)) << "clamped to the smallest scale";
+    ASSERT_TRUE (chooseInterfaceSize (editor.header, "75%"));
+    EXPECT_EQ (editor.getBounds().getBottomRight(), juce::Point<int> (825, 540));
 }
 
 TEST_F (Editor, AnEmptySizeStoresNoScale)
 {
-    editor.setScaleChosen (1.25f);
+    editor.setSize (1375, 900);
     editor.setSize (0, 0);
     EXPECT_FLOAT_EQ (product.getUiScale(), 1.25f) << "a zero-sized window keeps the last scale";
 }

@@ -40,11 +40,11 @@ public:
     using KalvoEditor::deltaChip;
     using KalvoEditor::finishLiveResize;
     using KalvoEditor::footer;
+    using KalvoEditor::header;
     using KalvoEditor::hostSizeTimer;
     using KalvoEditor::matchChip;
     using KalvoEditor::matchLabelTimer;
     using KalvoEditor::resizeSettleTimer;
-    using KalvoEditor::setScaleChosen;
     using KalvoEditor::syncHostSize;
     using KalvoEditor::updateMatchLabel;
 
