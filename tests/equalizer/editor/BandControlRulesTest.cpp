@@ -16,11 +16,11 @@ struct QStepCase
     float expected;
 };
 
-class QWheel : public ::testing::TestWithParam<QStepCase>
+class QKnobWheelRule : public ::testing::TestWithParam<QStepCase>
 {
 };
 
-TEST_P (QWheel, OneNotch)
+TEST_P (QKnobWheelRule, OneNotch)
 {
     const auto& c = GetParam();
     EXPECT_NEAR (qWheelStep (c.q, c.frequency, c.direction, c.fine), c.expected, 1.0e-4f)
@@ -28,7 +28,7 @@ TEST_P (QWheel, OneNotch)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Rule, QWheel,
+    Rule, QKnobWheelRule,
     ::testing::Values (QStepCase { "Q1At1kHzUp", 1.0f, 1000.0f, 1, false, 1.0534f },
                        QStepCase { "Q1At1kHzDown", 1.0f, 1000.0f, -1, false, 0.9493f },
                        QStepCase { "ZeroDirectionGoesDown", 1.0f, 1000.0f, 0, false, 0.9493f },
