@@ -140,9 +140,15 @@ void PresetBrowser::refresh()
     hoveredEntry = -1;
     listBox.updateContent();
     listBox.repaint();
-    if (selectedEntry >= 0)
-        listBox.scrollToEnsureRowIsOnscreen (rowOfEntry (selectedEntry));
+    scrollSelectionIntoView();
     updateRevertKey();
+}
+
+void PresetBrowser::scrollSelectionIntoView()
+{
+    // Before the list has its size any row counts as off screen: scrolling then would hide the rows above.
+    if (selectedEntry >= 0 && listBox.getHeight() > 0)
+        listBox.scrollToEnsureRowIsOnscreen (rowOfEntry (selectedEntry));
 }
 
 void PresetBrowser::updateRevertKey()
@@ -186,7 +192,7 @@ void PresetBrowser::stepSelection (int step)
     const auto row = presetRows[static_cast<size_t> (juce::jlimit (0, count - 1, position + step))];
     selectedEntry = rows[static_cast<size_t> (row)].index;
     hoveredEntry = -1;
-    listBox.scrollToEnsureRowIsOnscreen (row);
+    scrollSelectionIntoView();
     listBox.repaint();
 }
 
@@ -205,6 +211,7 @@ void PresetBrowser::resized()
     const auto rest = innerHeight - search - gap;
     const auto keys = juce::jmin (rest, keyHeight);
     listBox.setBounds (left, top + search + gap, innerWidth, rest - keys - juce::jmin (rest - keys, searchGap));
+    scrollSelectionIntoView();
 
     auto x = left;
     auto room = innerWidth;

@@ -67,6 +67,7 @@ private:
     int rowOfEntry (int entry) const;
     bool isListed (int entry) const { return rowOfEntry (entry) >= 0; }
     void stepSelection (int step);
+    void scrollSelectionIntoView();
     void acceptSelection();
     void showActionsMenu();
     void revealPresetsFolder();

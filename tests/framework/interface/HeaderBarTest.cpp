@@ -6,6 +6,7 @@
 #include "framework/interface/MakerLogo.h"
 #include "framework/interface/ProductKind.h"
 #include "framework/interface/PromptAnswer.h"
+#include "framework/interface/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,24 @@ TEST_F (HeaderBarTest, NameFieldShowsThePresetAndItsEditedMark)
     product().undo();
     header.timerCallback();
     EXPECT_FALSE (field().edited) << "undoing back to the preset's values removes the mark";
+}
+
+TEST_F (HeaderBarTest, TheEditedMarkIsDrawnInTheAccent)
+{
+    const auto accentPixels = [this] (bool edited)
+    {
+        auto& name = field();
+        name.text = "Warm";
+        name.edited = edited;
+        const auto image = name.createComponentSnapshot (name.getLocalBounds(), true, 2.0f);
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt (x, y) == theme().accentTextColour() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ (accentPixels (false), 0) << "no mark while the preset is as loaded";
+    EXPECT_GT (accentPixels (true), 4) << "the \"*\" in the accent while edited";
 }
 
 TEST_F (HeaderBarTest, ALongNameIsCutAndLeavesRoomForTheMark)

@@ -256,6 +256,46 @@ TEST_F (PresetBrowserTest, AFavouritesStarIsFilled)
     EXPECT_EQ (starCentre ("Warm").getAlpha(), 0) << "another star is only outlined";
 }
 
+TEST_F (PresetBrowserTest, OpensScrolledSoThatTheCurrentPresetShows)
+{
+    struct Case
+    {
+        const char* current;
+        int viewTop;
+    };
+    // Fifteen rows of 28 px in a list 334 px tall: eleven and a bit fit.
+    const Case cases[] { { "Dark", 0 }, { "Loud", 13 * 28 + 28 - 334 }, { "Soft", 15 * 28 - 334 } };
+    for (const auto& c : cases)
+    {
+        presets().loadPreset (indexOf (c.current));
+        open();
+        EXPECT_EQ (list().getViewport()->getViewPositionY(), c.viewTop) << c.current;
+    }
+}
+
+TEST_F (PresetBrowserTest, HoverFollowsTheMouseOverPresetRowsOnly)
+{
+    open();
+    struct Case
+    {
+        const char* name;
+        int row;
+        const char* hovered;
+    };
+    const Case cases[] {
+        { "a preset row", rowOf ("Dark"), "Dark" },
+        { "a header row", 0, nullptr },
+        { "another preset row", rowOf ("Wide"), "Wide" },
+    };
+    for (const auto& c : cases)
+    {
+        browser->mouseMove (test::mouseAt (list(), 50.0f, (float) (c.row * 28 + 14)));
+        EXPECT_EQ (browser->getHoveredEntry(), c.hovered != nullptr ? indexOf (c.hovered) : -1) << c.name;
+    }
+    browser->mouseExit (test::mouseAt (list(), 50.0f, 500.0f));
+    EXPECT_EQ (browser->getHoveredEntry(), -1) << "leaving the list clears the hover";
+}
+
 TEST_F (PresetBrowserTest, ClosesOnClicksOutsideItAndTheAnchorInTheSameWindow)
 {
     juce::Component sibling, otherWindow, inOtherWindow;
