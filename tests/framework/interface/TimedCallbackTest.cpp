@@ -1,4 +1,5 @@
 #include "framework/interface/TimedCallback.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +7,6 @@ namespace kalvo
 {
 namespace
 {
-/** Runs the message loop until done says so or a generous bound passes; true when done. */
-bool dispatchUntil (const std::function<bool()>& done)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return done();
-}
-
 TEST (TimedCallback, CallsItsFunctionFromTheMessageLoopUntilStopped)
 {
     int calls = 0;
@@ -24,7 +16,7 @@ TEST (TimedCallback, CallsItsFunctionFromTheMessageLoopUntilStopped)
     timer.startTimer (1);
     EXPECT_TRUE (timer.isRunning());
     EXPECT_EQ (timer.getInterval(), 1);
-    ASSERT_TRUE (dispatchUntil ([&] { return calls >= 2; })) << "a running timer keeps calling";
+    ASSERT_TRUE (test::dispatchUntil ([&] { return calls >= 2; })) << "a running timer keeps calling";
 
     timer.stopTimer();
     const auto stoppedAt = calls;
@@ -42,7 +34,7 @@ TEST (TimedCallback, CanStopItselfInsideItsCall)
         timer->stopTimer();
     });
     timer->startTimerHz (1000);
-    ASSERT_TRUE (dispatchUntil ([&] { return calls > 0; }));
+    ASSERT_TRUE (test::dispatchUntil ([&] { return calls > 0; }));
     EXPECT_FALSE (timer->isRunning()) << "a one-shot use stops in its own call";
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (calls, 1);
