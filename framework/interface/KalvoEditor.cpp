@@ -70,6 +70,7 @@ KalvoEditor::KalvoEditor (KalvoProcessor& processorToEdit, const juce::String& p
       processor (processorToEdit),
       baseWidth (baseWidthToUse),
       baseHeight (baseHeightToUse),
+      accent (accentToUse),
       lookAndFeel (sharedLookAndFeel()),
       header (processorToEdit, productName),
       footer (content),
@@ -84,7 +85,6 @@ KalvoEditor::KalvoEditor (KalvoProcessor& processorToEdit, const juce::String& p
     content.setOpaque (true);
     pinGraphicsLibrariesOnce();
 
-    accent = accentToUse;
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 
     applySkin (forcedSkin().value_or (productSkin), accent);
@@ -114,7 +114,7 @@ KalvoEditor::KalvoEditor (KalvoProcessor& processorToEdit, const juce::String& p
     footer.addItem (&matchChip, matchChipWidth);
 
     matchLabelTimer.startTimerHz (matchLabelRateHz);
-    header.onScaleChosen = [this] (float scale) { setScaleChosen (scale); };
+    header.onScaleChosen = [this] (float scale) { setSizeForScale (scale); };
     content.onResized = [this] (juce::Rectangle<int> bounds) { layoutShell (bounds); };
 }
 
@@ -142,17 +142,12 @@ void KalvoEditor::finishSetup()
     setResizable (true, true);
 
     content.setSize (baseWidth, baseHeight);
-    setSizeAt (processor.getUiScale());
+    setSizeForScale (processor.getUiScale());
     settledWidth = getWidth();
     settledHeight = getHeight();
 }
 
-void KalvoEditor::setScaleChosen (float scale)
-{
-    setSizeAt (scale);
-}
-
-void KalvoEditor::setSizeAt (float scale)
+void KalvoEditor::setSizeForScale (float scale)
 {
     const auto size = scaledEditorSize (baseSize(), scale);
     setSize (size.x, size.y);
@@ -214,7 +209,7 @@ void KalvoEditor::finishLiveResize()
         correctedFromWidth = size.x;
         correctedFromHeight = size.y;
         sizeCorrected = true;
-        setSizeAt (aspectCorrectedScale (size, { settledWidth, settledHeight }, baseSize()));
+        setSizeForScale (aspectCorrectedScale (size, { settledWidth, settledHeight }, baseSize()));
         return;
     }
 

@@ -83,29 +83,35 @@ protected:
     /** Mirrors the processor's Match switch and gain in the Match chip. */
     void updateMatchLabel();
 
+    /** The processor edited. */
     KalvoProcessor& processor;
+    /** The design size at scale 1. */
     const int baseWidth;
     const int baseHeight;
+    /** The accent in use (the skin's, whatever was passed). */
     Accent accent;
+    /** The look-and-feel shared by all open editors; released last. */
     std::shared_ptr<LookAndFeel> lookAndFeel;
+    /** The product adds its components here. */
     Content content;
+    /** The product sets its onSettingsMenu. */
     HeaderBar header;
     FooterBar footer;
     Constrainer constrainer;
     ToggleChip bypassChip;
     ToggleChip deltaChip;
     ToggleChip matchChip;
+    /** 4 Hz: updateMatchLabel. */
     TimedCallback matchLabelTimer;
 
 private:
     void layoutShell (juce::Rectangle<int> bounds);
-    void setScaleChosen (float scale);
     void beginLiveResize();
     void toggleDelta (bool on);
     void toggleMatch (bool on);
     void toggleMatchedBypass();
     juce::Point<int> baseSize() const noexcept { return { baseWidth, baseHeight }; }
-    void setSizeAt (float scale);
+    void setSizeForScale (float scale);
 
     bool liveResize = false;
     float resizeDisplayScale = 0.0f;
@@ -117,7 +123,9 @@ private:
     int previousRenderer = -1;
 
 protected:
+    /** One-shot 180 ms after each live resize: finishLiveResize. */
     TimedCallback resizeSettleTimer;
+    /** One-shot 250 ms after a parent resize: syncHostSize. */
     TimedCallback hostSizeTimer;
 
 private:

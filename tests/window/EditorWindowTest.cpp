@@ -70,6 +70,26 @@ TEST_F (EditorWindow, ChipsSwitchThroughRealClicks)
     EXPECT_TRUE (editor->matchChip.isOn()) << "with Match on";
 }
 
+TEST_F (EditorWindow, TheFooterShowsTheHelpOfTheControlUnderThePointer)
+{
+    open();
+    juce::Component* undo = nullptr;
+    for (auto* child : editor->header.getChildren())
+        if (child->getTitle() == "Undo")
+            undo = child;
+    ASSERT_NE (undo, nullptr) << "the header has its undo button";
+
+    ASSERT_TRUE (test::pointerTo (undo->getScreenBounds().getCentre()));
+    EXPECT_TRUE (test::dispatchUntil ([this] { return editor->footer.getHelpText() == "Undo"; }))
+        << "over the header's undo button: " << editor->footer.getHelpText();
+    ASSERT_TRUE (test::pointerTo (editor->deltaChip.getScreenBounds().getCentre()));
+    EXPECT_TRUE (test::dispatchUntil ([this] { return editor->footer.getHelpText().startsWith ("Delta:"); }))
+        << "over the Delta chip: " << editor->footer.getHelpText();
+    ASSERT_TRUE (test::pointerTo (editor->card.getScreenBounds().getCentre()));
+    EXPECT_TRUE (test::dispatchUntil ([this] { return editor->footer.getHelpText().isEmpty(); }))
+        << "over the product's card, which has no help";
+}
+
 TEST_F (EditorWindow, ACornerDragScalesTheContentUniformlyAndKeepsTheAspect)
 {
     open();
