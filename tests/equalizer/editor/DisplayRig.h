@@ -150,9 +150,9 @@ std::string rowName (const ::testing::TestParamInfo<Row>& row)
 
 /** Prints a test row by its name. */
 template <typename Row>
-auto PrintTo (const Row& row, std::ostream* stream) -> decltype ((void) row.name)
+auto operator<< (std::ostream& stream, const Row& row) -> decltype ((void) row.name, stream)
 {
-    *stream << row.name;
+    return stream << row.name;
 }
 
 /** Mean of the red, green and blue values over a region. */

@@ -7,6 +7,8 @@ namespace quirn::test
 {
 namespace
 {
+using quirn::test::operator<<;
+
 const juce::ModifierKeys none;
 const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
 const juce::ModifierKeys shift (juce::ModifierKeys::shiftModifier);

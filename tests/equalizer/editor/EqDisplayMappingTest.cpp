@@ -6,6 +6,8 @@ namespace quirn::test
 {
 namespace
 {
+using quirn::test::operator<<;
+
 struct NodeRow
 {
     const char* name;
