@@ -18,15 +18,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd lets the server pick a free display and report it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -noreset -nolisten tcp 3>"$ready" 2>/dev/null &
-server=$!
-for _ in $(seq 1 100); do
+# JUCE opens ":0" when DISPLAY is unset: a server there would be found by the headless tests
+# that CTest runs alongside, and lost when it stops. So the display is a free one from :100 on;
+# -displayfd reports it once the server accepts clients.
+for number in $(seq 100 199); do
+    [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+    Xvfb ":$number" -displayfd 3 -screen 0 1920x1200x24 -noreset -nolisten tcp 3>"$ready" 2>/dev/null &
+    server=$!
+    for _ in $(seq 1 100); do
+        [[ -s "$ready" ]] && break
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.05
+    done
     [[ -s "$ready" ]] && break
-    kill -0 "$server" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    server=""
 done
-[[ -s "$ready" ]] || { echo "Xvfb reported no display" >&2; exit 1; }
+[[ -s "$ready" ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$ready")"
 
 # JUCE looks these atoms up "only if exists"; without a window manager nobody made them.
