@@ -14,6 +14,7 @@
 #include "framework/processor/StateIdentifiers.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace kalvo
 {

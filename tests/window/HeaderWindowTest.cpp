@@ -1,0 +1,96 @@
+#include "WindowSupport.h"
+#include "framework/interface/PresetProduct.h"
+#include "framework/interface/WidgetSupport.h"
+
+#include "framework/interface/HeaderBar.h"
+
+#include <gtest/gtest.h>
+
+namespace kalvo
+{
+namespace
+{
+/** A popup menu is a modal window while it shows. */
+bool menuShowing()
+{
+    return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+}
+
+/** A header at the top of a base-size content shown as a window of its own. */
+class HeaderWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (test::haveDisplay()) << "no X display: run the window tests through tools/xvfb.sh";
+        test::useProductSkin();
+        content.setBounds (40, 40, 1100, 720);
+        content.addAndMakeVisible (header);
+        header.setBounds (0, 0, 1100, 52);
+        content.addToDesktop (0);
+        content.setVisible (true);
+        ASSERT_TRUE (test::dispatchUntil ([this] { return content.isShowing() && content.getPeer() != nullptr; }));
+    }
+
+    void TearDown() override { juce::PopupMenu::dismissAllActiveMenus(); }
+
+    IconButton& button (const juce::String& title) { return *test::findTitled<IconButton> (header, title); }
+    int indexOf (const juce::String& name) const { return isolated.indexOf (name); }
+
+    test::IsolatedPresetProduct isolated;
+    juce::Component content;
+    HeaderBar header { *isolated.product, "Quirn" };
+};
+
+TEST_F (HeaderWindow, SavePromptSavesTheTypedNameTrimmed)
+{
+    ASSERT_TRUE (test::realClick (button ("Save")));
+    ASSERT_TRUE (test::dispatchUntil ([this] { return header.getTextPrompt() != nullptr; })) << "the prompt opens";
+    auto* prompt = header.getTextPrompt();
+    EXPECT_EQ (prompt->getParentComponent(), &content) << "inside the window";
+    EXPECT_EQ (prompt->getTextEditor ("text")->getText(), "Default") << "it starts with the current name";
+    EXPECT_TRUE (prompt->getTextEditor ("text")->hasKeyboardFocus (false));
+
+    ASSERT_TRUE (test::xdotool ({ "type", "--delay", "1", "  My Mix  " })) << "typing replaces the selected name";
+    ASSERT_TRUE (test::xdotool ({ "key", "Return" }));
+    EXPECT_TRUE (test::dispatchUntil ([this] { return indexOf ("My Mix") >= 0; })) << "Return saves \"My Mix\"";
+    EXPECT_TRUE (test::dispatchUntil ([this] { return header.getTextPrompt() == nullptr; })) << "and closes";
+}
+
+TEST_F (HeaderWindow, EscapeAndABlankNameOnlyCloseThePrompt)
+{
+    const auto count = isolated.product->presetManager.getEntries().size();
+    for (const auto* keys : { "Escape", "BackSpace Return" })
+    {
+        ASSERT_TRUE (test::realClick (button ("Save")));
+        ASSERT_TRUE (test::dispatchUntil ([this] { return header.getTextPrompt() != nullptr; }));
+        ASSERT_TRUE (test::xdotool (juce::StringArray::fromTokens (juce::String ("key ") + keys, false)));
+        EXPECT_TRUE (test::dispatchUntil ([this] { return header.getTextPrompt() == nullptr; })) << keys;
+        EXPECT_EQ (isolated.product->presetManager.getEntries().size(), count) << keys << ": nothing saved";
+    }
+}
+
+TEST_F (HeaderWindow, AClickElsewhereClosesTheBrowserButNotWhileItsMenuIsOpen)
+{
+    header.showPresetBrowser ({});
+    auto* browser = header.getPresetBrowser();
+    ASSERT_NE (browser, nullptr);
+    ASSERT_TRUE (test::realClick (*test::findTitled<PresetBrowser::Key> (*browser, "More...")));
+    ASSERT_TRUE (test::dispatchUntil ([] { return menuShowing(); })) << "the menu opens";
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE (test::dispatchUntil ([] { return ! menuShowing(); }));
+    EXPECT_NE (header.getPresetBrowser(), nullptr) << "dismissing the menu leaves the browser open";
+
+    ASSERT_TRUE (test::realClick (button ("Undo")));
+    EXPECT_TRUE (test::dispatchUntil ([this] { return header.getPresetBrowser() == nullptr; }))
+        << "a click elsewhere in the window closes it";
+}
+
+TEST_F (HeaderWindow, SettingsMenuOpensUnderTheButton)
+{
+    ASSERT_TRUE (test::realClick (button ("Settings")));
+    EXPECT_TRUE (test::dispatchUntil ([] { return menuShowing(); }));
+}
+}
+}
