@@ -14,6 +14,11 @@ float measuredWidth (const juce::Font& font, const juce::String& text)
 }
 }
 
+int wholeTextWidth (const juce::Font& font, const juce::String& text)
+{
+    return static_cast<int> (measuredWidth (font, text));
+}
+
 void drawSnappedGlyphs (juce::Graphics& g, juce::GlyphArrangement& glyphs)
 {
     const auto scale = juce::jmax (g.getInternalContext().getPhysicalPixelScaleFactor(), 0.25f);

@@ -19,6 +19,9 @@ void drawTextSqueezed (juce::Graphics& g, const juce::String& text, juce::Rectan
 /** The font drawTextSqueezed lays a text out in: without positive tracking, then shrunk, when too wide. */
 juce::Font squeezedFont (juce::Font font, const juce::String& text, float width);
 
+/** The width of a one-line text in whole pixels, rounded up. */
+int wholeTextWidth (const juce::Font& font, const juce::String& text);
+
 /** Moves every glyph onto the context's device pixel grid, then draws the arrangement. */
 void drawSnappedGlyphs (juce::Graphics& g, juce::GlyphArrangement& glyphs);
 

@@ -1,13 +1,12 @@
 #include "framework/interface/HeaderBar.h"
 
+#include "framework/interface/CrispText.h"
 #include "framework/interface/Fonts.h"
 #include "framework/interface/HeaderIcons.h"
 #include "framework/interface/HelpText.h"
 #include "framework/interface/Icons.h"
 #include "framework/interface/Theme.h"
 #include "framework/interface/WidgetAccessibility.h"
-
-#include <cmath>
 
 namespace kalvo
 {
@@ -28,11 +27,6 @@ juce::Font nameFont()
 juce::Font markFont()
 {
     return interFont (15.0f, 3);
-}
-
-int wholeWidth (const juce::Font& font, const juce::String& text)
-{
-    return static_cast<int> (std::ceil (font.getStringWidthFloat (text)));
 }
 }
 
@@ -72,18 +66,18 @@ juce::Rectangle<int> HeaderBar::PresetField::nameArea() const
 
 int HeaderBar::PresetField::markRoom() const
 {
-    return edited ? wholeWidth (markFont(), mark) + markGap : 0;
+    return edited ? wholeTextWidth (markFont(), mark) + markGap : 0;
 }
 
 juce::String HeaderBar::PresetField::getShownText() const
 {
     const auto font = nameFont();
     const auto room = nameArea().getWidth() - 2 * markRoom();
-    if (wholeWidth (font, text) <= room)
+    if (wholeTextWidth (font, text) <= room)
         return text;
 
     auto cut = text;
-    while (cut.length() >= 2 && wholeWidth (font, cut + ellipsis) > room)
+    while (cut.length() >= 2 && wholeTextWidth (font, cut + ellipsis) > room)
         cut = cut.dropLastCharacters (1);
     return cut.trimEnd() + ellipsis;
 }

@@ -7,8 +7,6 @@
 #include "framework/interface/Theme.h"
 #include "framework/processor/KalvoProcessor.h"
 
-#include <cmath>
-
 namespace kalvo
 {
 namespace
@@ -21,18 +19,12 @@ constexpr int keyGap = 6;
 constexpr int keyCount = 5;
 constexpr int rowHeight = 28;
 constexpr int starZoneWidth = 30;
-constexpr int pageStep = 8;
 
 const juce::String quote ("\"");
 
 juce::String quoted (const juce::String& name)
 {
     return quote + name + quote;
-}
-
-int wholeWidth (const juce::Font& font, const juce::String& text)
-{
-    return static_cast<int> (std::ceil (font.getStringWidthFloat (text)));
 }
 
 juce::Path makeStar()
@@ -278,7 +270,7 @@ void PresetBrowser::paintHeaderRow (juce::Graphics& g, const PresetRow& row, int
     drawTextSqueezed (g, text, juce::Rectangle<int> (12, 0, width - 24, height - 5).toFloat(),
                       juce::Justification::bottomLeft, false);
 
-    const auto ruleStart = (float) (wholeWidth (font, text) + 20);
+    const auto ruleStart = (float) (wholeTextWidth (font, text) + 20);
     const auto ruleY = (float) height - 5.0f - 0.4f * font.getAscent();
     g.setColour (palette.textFaint.withAlpha (0.6f));
     g.fillRect (juce::Rectangle<float> (ruleStart, ruleY, (float) width - 12.0f - ruleStart, 1.0f));
@@ -331,7 +323,7 @@ void PresetBrowser::paintPresetRow (juce::Graphics& g, const PresetRow& row, int
         {
             const auto category = PresetManager::categoryOf (entries[static_cast<size_t> (entry)]);
             const auto font = interFont (11.5f, 0);
-            const auto categoryWidth = juce::jmin (nameWidth, wholeWidth (font, category) + 6);
+            const auto categoryWidth = juce::jmin (nameWidth, wholeTextWidth (font, category) + 6);
             g.setFont (font);
             g.setColour (palette.textDim);
             drawTextSqueezed (g, category,

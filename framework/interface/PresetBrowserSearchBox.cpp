@@ -5,6 +5,11 @@
 
 namespace kalvo
 {
+namespace
+{
+constexpr int pageStep = 8;
+}
+
 PresetBrowser::SearchBox::SearchBox()
 {
     setMultiLine (false);
@@ -34,9 +39,9 @@ bool PresetBrowser::SearchBox::keyPressed (const juce::KeyPress& key)
     if (key == juce::KeyPress::escapeKey)
         return call (onCancel);
     if (key == juce::KeyPress::pageUpKey)
-        return step (-8);
+        return step (-pageStep);
     if (key == juce::KeyPress::pageDownKey)
-        return step (8);
+        return step (pageStep);
     if (key == juce::KeyPress::upKey)
         return step (-1);
     if (key == juce::KeyPress::downKey)
