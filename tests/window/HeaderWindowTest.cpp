@@ -57,6 +57,21 @@ TEST_F (HeaderWindow, SavePromptSavesTheTypedNameTrimmed)
     EXPECT_TRUE (test::dispatchUntil ([this] { return header.getTextPrompt() == nullptr; })) << "and closes";
 }
 
+TEST_F (HeaderWindow, RenameFromTheBrowsersMenuRenamesTheUserPreset)
+{
+    ASSERT_TRUE (isolated.product->presetManager.saveUserPreset ("Mine", {}));
+    header.showPresetBrowser ({});
+    header.getPresetBrowser()->handlePresetAction (2, indexOf ("Mine"));
+    ASSERT_NE (header.getTextPrompt(), nullptr) << "the rename prompt opens";
+    EXPECT_EQ (header.getTextPrompt()->getTextEditor ("text")->getText(), "Mine");
+    EXPECT_TRUE (test::dispatchUntil ([this] { return header.getPresetBrowser() == nullptr; })) << "the browser closes";
+
+    ASSERT_TRUE (test::xdotool ({ "type", "--delay", "1", "Yours" }));
+    ASSERT_TRUE (test::xdotool ({ "key", "Return" }));
+    EXPECT_TRUE (test::dispatchUntil ([this] { return indexOf ("Yours") >= 0; })) << "renamed to \"Yours\"";
+    EXPECT_EQ (indexOf ("Mine"), -1);
+}
+
 TEST_F (HeaderWindow, EscapeAndABlankNameOnlyCloseThePrompt)
 {
     const auto count = isolated.product->presetManager.getEntries().size();
