@@ -34,10 +34,20 @@ public:
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
 };
+
+// Without DISPLAY JUCE falls back to ":0", which may be the private X server that the window
+// tests start and stop meanwhile; a display that never exists keeps headless runs headless.
+void stayHeadlessWithoutDisplay()
+{
+    const char* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0)
+        setenv ("DISPLAY", ":65535", 1);
+}
 }
 
 int main (int argc, char** argv)
 {
+    stayHeadlessWithoutDisplay();
     const auto home = useScratchHome();
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment());

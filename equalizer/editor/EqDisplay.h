@@ -189,7 +189,8 @@ private:
     int findNodeAt (juce::Point<float> point) const;
     bool isNearLabel (int band, juce::Point<float> point) const;
     void updateHover (juce::Point<float> point);
-    void updateHelpAndCursor (int labelButton, bool overBadge);
+    void updateCursor (int labelButton, bool overBadge);
+    void updateHelp (int labelButton, bool overBadge);
     void updateAnalyzerHover();
     void armPeakPress (juce::Point<float> point);
     bool startPeakDrag (const juce::MouseEvent& event);

@@ -81,17 +81,23 @@ void EqDisplay::updateHover (juce::Point<float> point)
     }
 
     const auto button = hitTestLabel (point);
-    updateHelpAndCursor (button, hoverBand < 0 && button == 0 && hitTestRangeBadge (point));
+    const bool overBadge = hoverBand < 0 && button == 0 && hitTestRangeBadge (point);
+    updateCursor (button, overBadge);
+    // The analyzer looks for a peak under the pointer first, so that the help can offer it.
     updateAnalyzerHover();
+    updateHelp (button, overBadge);
 }
 
-void EqDisplay::updateHelpAndCursor (int labelButton, bool overBadge)
+void EqDisplay::updateCursor (int labelButton, bool overBadge)
 {
     if (labelButton != 0 || overBadge)
         setMouseCursor (juce::MouseCursor::PointingHandCursor);
     else
         setMouseCursor (hoverBand < 0 ? juce::MouseCursor::CrosshairCursor : juce::MouseCursor::DraggingHandCursor);
+}
 
+void EqDisplay::updateHelp (int labelButton, bool overBadge)
+{
     juce::String help;
     if (labelButton == 1)
         help = "Bypass: mutes this band and keeps its settings (or double-click the node)";
