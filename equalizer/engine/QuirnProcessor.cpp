@@ -2,6 +2,8 @@
 
 #include "FactoryPresets.h"
 #include "ParameterLayout.h"
+#include "equalizer/editor/QuirnEditor.h"
+#include "framework/interface/Theme.h"
 
 namespace quirn
 {
@@ -33,7 +35,8 @@ QuirnProcessor::~QuirnProcessor() = default;
 
 juce::AudioProcessorEditor* QuirnProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    kalvo::forcedSkin() = kalvo::productSkin;
+    return new QuirnEditor (*this);
 }
 
 void QuirnProcessor::setStateInformation (const void* data, int sizeInBytes)
