@@ -1,10 +1,13 @@
 #include "equalizer/editor/QuirnEditor.h"
 
+#include "equalizer/editor/ParameterEdits.h"
+
 #include "equalizer/engine/ParameterLayout.h"
 #include "equalizer/engine/QuirnProcessor.h"
 #include "framework/interface/FinishMenu.h"
 #include "framework/interface/HelpText.h"
 #include "framework/interface/Theme.h"
+#include "framework/processor/NamedCommand.h"
 
 namespace quirn
 {
@@ -98,13 +101,9 @@ void QuirnEditor::addSettings (juce::PopupMenu& menu)
 
 void QuirnEditor::switchAutoGainOff()
 {
-    auto& autoGain = *processor.autoGainParameter;
-    if (autoGain.get())
-    {
-        autoGain.beginChangeGesture();
-        autoGain.setValueNotifyingHost (0.0f);
-        autoGain.endChangeGesture();
-    }
+    // No command of its own: the gesture joins the Output knob's open one.
+    if (processor.autoGainParameter->get())
+        setInGesture (*processor.autoGainParameter, 0.0f);
 }
 
 void QuirnEditor::removeSelectedBand()
@@ -112,11 +111,10 @@ void QuirnEditor::removeSelectedBand()
     const auto band = display.getSelectedBand();
     if (band < 0 || band >= numBands)
         return;
-    processor.undoManager.beginNewTransaction ("Remove band");
-    auto& on = parameterOf (processor, "b" + juce::String (band + 1) + "_on");
-    on.beginChangeGesture();
-    on.setValueNotifyingHost (0.0f);
-    on.endChangeGesture();
+    {
+        const kalvo::NamedCommand command (processor.parameters, "Remove band");
+        setInGesture (parameterOf (processor, "b" + juce::String (band + 1) + "_on"), 0.0f);
+    }
     display.selectBand (-1);
 }
 
