@@ -336,6 +336,8 @@ TEST (Hover, HelpAndCursorFollowThePointer)
     EXPECT_EQ (kalvo::getHelp (*rig.display),
                "Band 1: drag (Ctrl = one axis), wheel = Q, double-click = bypass, right-click = menu");
     EXPECT_EQ (rig.display->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::DraggingHandCursor));
+    rig.tick();
+    kalvo::test::writePng (rig.render(), "eq_display_label");
 
     rig.display->mouseMove (rig.at (rig.listenButton(), none));
     EXPECT_EQ (kalvo::getHelp (*rig.display), "Listen: click to hear only this band's region, click again to stop. Drag moves it");
