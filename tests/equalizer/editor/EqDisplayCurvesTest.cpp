@@ -66,6 +66,20 @@ TEST (DisplayCurves, DrawnThroughThePixelTheirGainMapsTo)
         << "below the curve there is no bright line";
 }
 
+TEST (NodeHighlight, AHoveredNodeGrowsOnceItsHighlightSettles)
+{
+    DisplayRig rig;
+    rig.setBand (0, { FilterType::bell, 1000.0f, -6.0f });
+    rig.settle();
+    const auto node = rig.display->getNodePosition (0).toInt();
+    const juce::Rectangle<int> aboveTheRing (node.x - 1, node.y - 11, 3, 1);
+    EXPECT_LT (brightest (rig.render(), aboveTheRing), 60) << "a resting node's ring ends 10 px from its centre";
+
+    rig.display->mouseMove (rig.at (rig.display->getNodePosition (0), {}));
+    rig.settle();
+    EXPECT_GT (brightest (rig.render(), aboveTheRing), 180) << "the hovered node's ring reaches 11.5 px";
+}
+
 struct RangeRow
 {
     const char* name;
