@@ -2,6 +2,7 @@
 
 #include "MillisecondCounter.h"
 #include "SanitiseBuffer.h"
+#include "ScopedDenormalFlush.h"
 #include "StateBlock.h"
 #include "StateIdentifiers.h"
 #include "StateValues.h"
@@ -181,7 +182,7 @@ void KalvoProcessor::resetDryDelay() noexcept
 
 void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
+    const ScopedDenormalFlush flushDenormals;
     const auto n = buffer.getNumSamples();
     const auto bypassOn = isBypassOn();
     const auto now = readMillisecondCounter();

@@ -40,6 +40,24 @@ template <> struct Vectors<16>
     using Bits = int __attribute__ ((vector_size (64)));
 };
 
+using Quarter = float __attribute__ ((vector_size (16)));
+
+struct Folded
+{
+    Quarter peak, sum;
+};
+
+__attribute__ ((always_inline)) inline Quarter maxOf (Quarter a, Quarter b) noexcept { return a > b ? a : b; }
+
+template <typename Lanes, int parts>
+__attribute__ ((always_inline)) inline Folded foldQuarters (const Lanes (&peaks)[parts], const Lanes (&sums)[parts]) noexcept
+{
+    Quarter peak[4], sum[4];
+    std::memcpy (peak, peaks, sizeof (peak));
+    std::memcpy (sum, sums, sizeof (sum));
+    return { maxOf (maxOf (peak[0], peak[1]), maxOf (peak[2], peak[3])), (sum[0] + sum[1]) + (sum[2] + sum[3]) };
+}
+
 template <int width, int numChannels>
 __attribute__ ((always_inline)) inline void measureLanes (const float* const* x, int n, BlockStatistics* result) noexcept
 {
@@ -62,7 +80,6 @@ __attribute__ ((always_inline)) inline void measureLanes (const float* const* x,
                 peaks[ch][part] = peaks[ch][part] > magnitude ? peaks[ch][part] : magnitude;
                 sums[ch][part] += v * v;
             }
-    const auto maxOf = [] (float a, float b) { return a > b ? a : b; };
     for (int ch = 0; ch < numChannels; ++ch)
     {
         auto& r = result[ch];
@@ -71,14 +88,13 @@ __attribute__ ((always_inline)) inline void measureLanes (const float* const* x,
             r.peak = std::max (r.peak, std::abs (x[ch][j]));
             r.sumSquares += x[ch][j] * x[ch][j];
         }
-        // Lanes k, k + 4, k + 8 and k + 12 fold together; the four results join the tail's figures.
-        float peak[lanes], sum[lanes];
-        std::memcpy (peak, peaks[ch], sizeof (peak));
-        std::memcpy (sum, sums[ch], sizeof (sum));
+        // Lanes k, k + 4, k + 8 and k + 12 fold together, four at a time in vectors (the same
+        // operations on each lane as one by one); the four results join the tail's figures.
+        const auto fold = foldQuarters (peaks[ch], sums[ch]);
         for (int k = 0; k < 4; ++k)
         {
-            r.peak = std::max (r.peak, maxOf (maxOf (peak[k], peak[k + 4]), maxOf (peak[k + 8], peak[k + 12])));
-            r.sumSquares += (sum[k] + sum[k + 4]) + (sum[k + 8] + sum[k + 12]);
+            r.peak = std::max (r.peak, fold.peak[k]);
+            r.sumSquares += fold.sum[k];
         }
     }
 }
