@@ -83,6 +83,26 @@ protected:
         });
     }
 
+    /** Runs the message loop until the editor and the plug-in's view have the size expected, and checks
+        that they keep it once the plug-in's resize has settled. */
+    static ::testing::AssertionResult settlesAt (const hosted::HostedEditorWindow& window, const juce::String& expected)
+    {
+        const auto reached = [&window, &expected]
+        {
+            const auto* editor = window.getEditor();
+            return sizeOf (editor->getBounds()) == expected && window.getPluginView().bounds == editor->getLocalBounds();
+        };
+        if (kalvo::test::dispatchUntil (reached))
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+            if (reached())
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "expected " << expected << ", the editor is "
+                                             << sizeOf (window.getEditor()->getBounds()) << " and the plug-in's view "
+                                             << window.getPluginView().bounds.toString();
+    }
+
     std::unique_ptr<juce::AudioPluginInstance> instance = hosted::createInstance();
 };
 
@@ -128,25 +148,41 @@ TEST_F (HostedEditor, HostParameterChangesWhileOpenReachThePluginAndTheEditorKee
         << "the plug-in's view is still embedded at its size";
 }
 
-TEST_F (HostedEditor, AHostResizeKeepsTheAspectAndASecondInstanceReopensAtTheStoredScale)
+struct HostResize
+{
+    const char* name;
+    int windowWidth;
+    int windowHeight;
+    int editorWidth;
+    int editorHeight;
+};
+
+TEST_F (HostedEditor, AHostResizeKeepsTheAspect)
+{
+    hosted::HostedEditorWindow window (*instance, { 20, 20 });
+    ASSERT_TRUE (showsPluginView (window));
+    // The window has a one-pixel border and a title bar of 26 pixels around the editor.
+    const HostResize resizes[] = {
+        { "wider than the aspect", 1800, 900, 1333, 872 },
+        { "taller than the aspect", 1000, 1100, 998, 654 },
+        { "smaller than the smallest scale", 400, 300, 660, 432 },
+    };
+    for (const auto& row : resizes)
+    {
+        window.resizeWindow (row.windowWidth, row.windowHeight);
+        const auto expected = sizeOf ({ row.editorWidth, row.editorHeight });
+        EXPECT_TRUE (settlesAt (window, expected)) << row.name << ": a " << row.windowWidth << " x " << row.windowHeight
+                                                   << " window holds the editor at the product's aspect";
+    }
+}
+
+TEST_F (HostedEditor, ASecondInstanceReopensAtTheScaleStoredWhileTheEditorWasOpen)
 {
     hosted::HostedEditorWindow window (*instance, { 20, 20 });
     ASSERT_TRUE (showsPluginView (window));
     auto* editor = window.getEditor();
-
     window.resizeWindow (1400, 1100);
-    const auto settled = [&]
-    {
-        const auto aspect = (double) editor->getWidth() / (double) editor->getHeight();
-        return editor->getWidth() > baseWidth && std::abs (aspect - (double) baseWidth / baseHeight) < 0.005
-               && window.getPluginView().bounds == editor->getLocalBounds();
-    };
-    ASSERT_TRUE (kalvo::test::dispatchUntil (settled))
-        << "the host's 1400 x 1100 window gives the editor and the plug-in's view the product's aspect, now "
-        << editor->getWidth() << " x " << editor->getHeight() << ", view " << window.getPluginView().bounds.toString();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-    EXPECT_TRUE (settled()) << "and keeps it once the plug-in's resize has settled: " << editor->getWidth() << " x "
-                            << editor->getHeight();
+    ASSERT_TRUE (settlesAt (window, "1398 x 916"));
     const auto resizedWidth = editor->getWidth();
 
     setFromHost (*instance, 240, "-3 dB"); // Output
@@ -170,18 +206,20 @@ TEST_F (HostedEditor, AHostResizeKeepsTheAspectAndASecondInstanceReopensAtTheSto
     EXPECT_TRUE (showsPluginView (secondWindow)) << "with its own view embedded";
     EXPECT_EQ (instance->getActiveEditor(), editor) << "while the first stays open";
 }
-}
 
 // JUCE unloads the module only when the process shuts down, and reports leaked objects after that:
 // a run of its own lets the whole life of a hosted editor, unloading included, be checked from outside.
+// The shell reports how that run ended, a signal included.
 TEST (HostedEditorProcess, OpeningClosingAndUnloadingEndsCleanly)
 {
     juce::ChildProcess run;
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    ASSERT_TRUE (run.start ({ self, "--gtest_filter=HostedEditor.OpensAtTheBaseSizeAndClosesWithoutLeavingItsWindow" }));
+    ASSERT_TRUE (run.start ({ "/bin/sh", "-c", "\"$0\" \"$1\" 2>&1; echo \"exit status $?\"", self,
+                              "--gtest_filter=HostedEditor.OpensAtTheBaseSizeAndClosesWithoutLeavingItsWindow" }));
     const auto output = run.readAllProcessOutput();
     ASSERT_TRUE (run.waitForProcessToFinish (60000)) << output;
-    EXPECT_EQ (run.getExitCode(), 0u) << "the process ends without a crash:\n" << output;
+    EXPECT_TRUE (output.trimEnd().endsWith ("exit status 0")) << "the process ends without a crash:\n" << output;
     EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
     EXPECT_FALSE (output.containsIgnoreCase ("leak")) << "no leak report at unloading:\n" << output;
+}
 }
