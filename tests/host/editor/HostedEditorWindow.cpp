@@ -26,12 +26,14 @@ HostedEditorWindow::PluginView firstChildOf (const juce::String& parent)
 {
     bool listed = false;
     const auto listing = juce::StringArray::fromLines (xwininfo ({ "-children", "-id", parent }, listed));
+    if (! listed)
+        return {};
     const std::regex child (R"(^\s+(0x[0-9a-f]+) .*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))");
     for (const auto& line : listing)
     {
         std::smatch found;
         const auto text = line.toStdString();
-        if (listed && std::regex_search (text, found, child))
+        if (std::regex_search (text, found, child))
             return { found[1].str(), { std::stoi (found[4].str()), std::stoi (found[5].str()),
                                        std::stoi (found[2].str()), std::stoi (found[3].str()) } };
     }
