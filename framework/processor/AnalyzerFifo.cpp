@@ -4,11 +4,11 @@
 
 namespace kalvo
 {
-void AnalyzerFifo::push (const juce::AudioBuffer<float>& audio) noexcept
+void AnalyzerFifo::write (const juce::AudioBuffer<float>& audio) noexcept
 {
     const auto numChannels = juce::jmin (audio.getNumChannels(), 2);
     const auto numSamples = audio.getNumSamples();
-    if (! isActive() || numChannels <= 0 || numSamples <= 0)
+    if (numChannels <= 0 || numSamples <= 0)
         return;
 
     int start1, size1, start2, size2;

@@ -16,7 +16,11 @@ public:
     static constexpr int capacity = 32768;
 
     /** Audio thread: while active, writes the block's mean of its first two channels; what does not fit is dropped. */
-    void push (const juce::AudioBuffer<float>& buffer) noexcept;
+    void push (const juce::AudioBuffer<float>& audio) noexcept
+    {
+        if (isActive())
+            write (audio);
+    }
 
     /** Reader: set while an analyzer reads, cleared when it closes. */
     void setActive (bool shouldBeActive) noexcept { active.store (shouldBeActive, std::memory_order_release); }
@@ -38,6 +42,8 @@ public:
     std::array<float, capacity> buffer {};
 
 private:
+    void write (const juce::AudioBuffer<float>& audio) noexcept;
+
     std::atomic<bool> active { false };
     std::atomic<double> sampleRate { 44100.0 };
 };

@@ -221,8 +221,9 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     // The buses are taken from the buffer itself, so a host buffer with fewer channels than
     // the layout is never read past its end.
     const auto mainChannels = juce::jmin (getMainBusNumOutputChannels(), buffer.getNumChannels());
-    juce::AudioBuffer<float> main (buffer.getArrayOfWritePointers(), mainChannels, n);
-    juce::AudioBuffer<float> sidechainView;
+    if (mainChannels != buffer.getNumChannels())
+        mainView.setDataToReferTo (buffer.getArrayOfWritePointers(), mainChannels, n);
+    auto& main = mainChannels == buffer.getNumChannels() ? buffer : mainView;
     const juce::AudioBuffer<float>* sidechain = nullptr;
     if (getBusCount (true) > 1 && getBus (true, 1)->isEnabled())
     {

@@ -177,6 +177,8 @@ private:
     juce::AudioBuffer<float> dryBuffer;
     juce::AudioBuffer<float> providedDryBuffer;
     juce::AudioBuffer<float> sidechainCopy;
+    /** The current block's main and sidechain channels when they are not the host's buffer as a whole. */
+    juce::AudioBuffer<float> mainView, sidechainView;
     DryDelayLine dryDelay;
     /** The current block's dry copy: dryBuffer or a view of the dry delay's ring. */
     const juce::AudioBuffer<float>* dryCopy = &dryBuffer;

@@ -160,8 +160,12 @@ void LevelMeterSource::accumulate (const juce::AudioBuffer<float>& buffer) noexc
 
         auto oldPeak = peak[ch].load (std::memory_order_relaxed);
         while (p > oldPeak && ! peak[ch].compare_exchange_weak (oldPeak, p, std::memory_order_relaxed)) {}
-        auto oldSum = sumSquares[ch].load (std::memory_order_relaxed);
-        while (! sumSquares[ch].compare_exchange_weak (oldSum, oldSum + s, std::memory_order_relaxed)) {}
+        // Adding 0 changes no sum: a silent block saves the locked exchange.
+        if (s != 0.0f)
+        {
+            auto oldSum = sumSquares[ch].load (std::memory_order_relaxed);
+            while (! sumSquares[ch].compare_exchange_weak (oldSum, oldSum + s, std::memory_order_relaxed)) {}
+        }
         numSamples[ch].fetch_add (n, std::memory_order_release);
     }
     numChannels.store (k, std::memory_order_relaxed);
