@@ -1,3 +1,4 @@
+#include "equalizer/editor/BandControlRules.h"
 #include "equalizer/editor/BandShape.h"
 #include "equalizer/editor/EqDisplay.h"
 #include "equalizer/editor/ParameterEdits.h"
@@ -221,14 +222,9 @@ void EqDisplay::stepQByWheel (int band, float delta, bool fine)
     if (steps == 0 || ! hasQ (v.type, v.slope))
         return;
 
-    // Narrow bands take larger ratios and low frequencies smaller ones, so that a notch sounds a similar step.
     auto q = v.q;
-    const auto frequencyFactor = juce::jlimit (0.3f, 1.0f, std::pow (std::max (v.frequency, 1.0f) / 1000.0f, 0.4f));
     for (int i = 0; i < std::abs (steps); ++i)
-    {
-        const auto s = (std::max (std::log2 (q * 0.5f), 0.0f) + 1.0f) * (fine ? 0.02f : 0.075f) * frequencyFactor;
-        q = juce::jlimit (0.025f, 40.0f, q * std::pow (2.0f, steps > 0 ? s : -s));
-    }
+        q = qWheelStep (q, v.frequency, steps, fine);
     setInGesture (*processor.bandParameters[(size_t) band].q, q);
 }
 }
