@@ -153,6 +153,7 @@ private:
     StageChain chain;
     int chainBands[numBands] {};
     int chainBandCount = 0;
+    bool chainOnMidSide = false;  // the chained bands run on (mid, side) frames
     alignas (32) float chainFrames[2 * maxSteadyRun] {};
     // The input of a band whose fade mixes after all its stages.
     float fadeDryFrames[2 * subBlockLength] {};

@@ -15,13 +15,46 @@ namespace quirn
 
 namespace
 {
-// The chain lanes a placement filters: left and right of a stereo input; a mono input
-// runs in the left lane.
+// Whether a band runs on (mid, side) frames: a Mid or Side band of a stereo input.
+bool onMidSide (int mode, bool stereoInput)
+{
+    return stereoInput && (mode == placementMid || mode == placementSide);
+}
+
+// The chain lanes a placement filters: left and right of a stereo input, mid or side of its
+// (mid, side) frames; a mono input runs in the left lane.
 std::pair<bool, bool> chainLanesOf (int mode, bool stereoInput)
 {
+    if (onMidSide (mode, stereoInput))
+        return { mode == placementMid, mode == placementSide };
     const bool leftLane = stereoInput ? mode != placementRight : mode != placementSide;
     const bool rightLane = stereoInput && mode != placementLeft;
     return { leftLane, rightLane };
+}
+
+// A Side band keeps its states in index 0, as when it runs alone, but filters the right lane.
+bool statesMoveLanes (int mode, bool stereoInput) { return stereoInput && mode == placementSide; }
+
+void appendBandStage (StageChain& chain, const CascadeStage& stage, int mode, bool stereoInput, bool leftLane,
+                      bool rightLane)
+{
+    if (! statesMoveLanes (mode, stereoInput))
+        return appendStage (chain, stage, leftLane, rightLane);
+    auto moved = stage;
+    moved.state1[1] = stage.state1[0];
+    moved.state2[1] = stage.state2[0];
+    appendStage (chain, moved, leftLane, rightLane);
+}
+
+void storeBandStates (const StageChain& chain, int index, CascadeStage& stage, int mode, bool stereoInput,
+                      bool leftLane, bool rightLane)
+{
+    if (! statesMoveLanes (mode, stereoInput))
+        return storeStageStates (chain, index, stage, leftLane, rightLane);
+    CascadeStage moved;
+    storeStageStates (chain, index, moved, leftLane, rightLane);
+    stage.state1[0] = moved.state1[1];
+    stage.state2[0] = moved.state2[1];
 }
 
 bool isFading (const BandState& b) { return b.enable < 1.0f || b.enableStart < 1.0f; }
@@ -56,6 +89,10 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
         {
             if (pos == 0)
                 b.cascadeFadeBase = b.cascadeFade;
+            // One chain runs on one kind of frames.
+            if (onMidSide (b.stereoMode, stereoInput) != chainOnMidSide)
+                runChainedBands (left, right, m, stereoInput, pos);
+            chainOnMidSide = onMidSide (b.stereoMode, stereoInput);
             // A fade can mix at a band's one stage; a longer band fades after its stages, alone.
             const bool fadesAlone = isFading (b) && b.cascade.count > 1;
             if (fadesAlone)
@@ -73,14 +110,15 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
 
 bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
 {
-    const bool routable = stereoInput ? b.stereoMode <= placementRight
-                                      : (b.stereoMode == placementStereo || b.stereoMode == placementMid
-                                         || b.stereoMode == placementSide);
+    const bool routable = stereoInput || b.stereoMode == placementStereo || b.stereoMode == placementMid
+                          || b.stereoMode == placementSide;
     // A longer band's fade mixes with a copy of its input, which holds one grid cell; a
     // detector taps the band's first stage, so it needs a stage and a tap long enough.
     const bool fadeFits = ! isFading (b) || b.cascade.count == 1 || m <= subBlockLength;
     const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
-    const bool detectorFits = ! b.dynamicActive || ((leftLane || rightLane) && m <= DetectorBank::maxFrames);
+    const bool detectorFits = ! b.dynamicActive
+                              || ((leftLane || rightLane) && ! onMidSide (b.stereoMode, stereoInput)
+                                  && m <= DetectorBank::maxFrames);
     return routable && b.cascadeFade >= 1.0f && fadeFits && detectorFits;
 }
 
@@ -92,11 +130,12 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     chain.count = 0;
     detectorBank.clear();
     setRampPosition (chain, pos, subBlockLength);
-    forEachChainedBand (bands, chainBands, chainBandCount, stereoInput, [this] (BandState& b, bool leftLane, bool rightLane)
+    forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
+                        [this, stereoInput] (BandState& b, bool leftLane, bool rightLane)
     {
         for (int k = 0; k < b.cascade.count; ++k)
         {
-            appendStage (chain, b.cascade.stages[k], leftLane, rightLane);
+            appendBandStage (chain, b.cascade.stages[k], b.stereoMode, stereoInput, leftLane, rightLane);
             if (b.interpolating)
                 glideLastStage (chain, b.fromCoefficients[k], b.toCoefficients[k], leftLane, rightLane);
             if (isFading (b) && b.cascade.count == 1)
@@ -106,6 +145,8 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
         }
     });
     interleaveFrames (left, stereoInput ? right : nullptr, chainFrames, m);
+    if (chainOnMidSide)
+        convertMidSideFrames (chainFrames, m, true);
     auto& alone = bands[static_cast<size_t> (chainBands[0])];
     const bool fadesAfter = chainBandCount == 1 && isFading (alone) && alone.cascade.count > 1;
     if (fadesAfter)
@@ -113,6 +154,8 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     runChain (chain, chainFrames, m);
     if (fadesAfter)
         mixAfterStages (alone, m, stereoInput, pos);
+    if (chainOnMidSide)
+        convertMidSideFrames (chainFrames, m, false);
 
     if (isRunaway (chainFrames, 2 * m))
     {
@@ -128,7 +171,7 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
                             [&] (BandState& b, bool leftLane, bool rightLane)
         {
             for (int k = 0; k < b.cascade.count; ++k)
-                storeStageStates (chain, index++, b.cascade.stages[k], leftLane, rightLane);
+                storeBandStates (chain, index++, b.cascade.stages[k], b.stereoMode, stereoInput, leftLane, rightLane);
             // A glide leaves the coefficients of the piece's last sample, as the plain path does.
             if (b.interpolating)
                 interpolateCoefficients (b, pos + m - 1);

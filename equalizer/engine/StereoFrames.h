@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <emmintrin.h>
 
 namespace quirn
@@ -38,6 +39,30 @@ inline void deinterleaveFrames (const float* frames, float* left, float* right, 
         left[j] = frames[2 * j];
         if (right != nullptr)
             right[j] = frames[2 * j + 1];
+    }
+}
+
+// Turns n stereo frames (left, right) into (mid, side) = ((l + r) / 2, (l - r) / 2) when
+// toMidSide, and (mid, side) frames back into (m + s, m - s) otherwise.
+inline void convertMidSideFrames (float* frames, int n, bool toMidSide)
+{
+    const __m128 scale = _mm_set1_ps (toMidSide ? 0.5f : 1.0f);
+    int j = 0;
+    for (; j + 2 <= n; j += 2)
+    {
+        const __m128 pairs = _mm_loadu_ps (frames + 2 * j);
+        const __m128 first = _mm_shuffle_ps (pairs, pairs, _MM_SHUFFLE (2, 2, 0, 0));
+        const __m128 second = _mm_shuffle_ps (pairs, pairs, _MM_SHUFFLE (3, 3, 1, 1));
+        // (a + b, a - b) per frame: b with its sign flipped in the odd lanes.
+        const __m128 signs = _mm_castsi128_ps (_mm_set_epi32 (INT32_MIN, 0, INT32_MIN, 0));
+        _mm_storeu_ps (frames + 2 * j, _mm_mul_ps (_mm_add_ps (first, _mm_xor_ps (second, signs)), scale));
+    }
+    const float k = toMidSide ? 0.5f : 1.0f;
+    for (; j < n; ++j)
+    {
+        const float a = frames[2 * j], b = frames[2 * j + 1];
+        frames[2 * j] = (a + b) * k;
+        frames[2 * j + 1] = (a - b) * k;
     }
 }
 

@@ -91,7 +91,9 @@ enum class Case
     noBands,
     fading,
     dynamicBells,
-    dynamicShelves
+    dynamicShelves,
+    midSideBells,
+    switching
 };
 
 void configure (QuirnProcessor& processor, Case what)
@@ -112,6 +114,8 @@ void configure (QuirnProcessor& processor, Case what)
         {
             setValue (p.gain, (i % 2 == 0 ? 3.0f : -3.0f));
         }
+        if (what == Case::midSideBells)
+            setValue (p.stereo, i % 2 == 0 ? 3.0f : 4.0f);
         if (what == Case::dynamicBells || what == Case::dynamicShelves)
         {
             // Low and High Shelves in turn, 12 dB/oct, or bells; the range moves each design.
@@ -136,6 +140,17 @@ void automate (QuirnProcessor& processor, int block)
     }
 }
 
+// Changes half the bands' type (Bell and Low Shelf in turn) and the other half's placement
+// (Stereo and Left in turn), so that crossfades of both kinds keep running.
+void switchTypeAndPlacement (QuirnProcessor& processor, int round)
+{
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto& p = processor.bandParameters[static_cast<size_t> (i)];
+        setValue (i % 2 == 0 ? p.type : p.stereo, round % 2 == 0 ? 0.0f : 1.0f);
+    }
+}
+
 void runProcessor (benchmark::State& state, Case what, KernelPath path, const std::string& name)
 {
     useKernelPath (path);
@@ -152,6 +167,8 @@ void runProcessor (benchmark::State& state, Case what, KernelPath path, const st
         if (what == Case::fading && block % 8 == 0)
             for (auto& p : processor->bandParameters)
                 setValue (p.on, (block / 8) % 2 == 0 ? 0.0f : 1.0f);
+        if (what == Case::switching && block % 8 == 0)
+            switchTypeAndPlacement (*processor, block / 8);
         nextBlock (buffer, position);
         processor->processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
@@ -226,6 +243,8 @@ void printTable (benchmark::State& state)
         { "g", "(g) 16 bells fading on and off" },
         { "e", "(e) 16 dynamic bells" },
         { "f", "(f) 16 dynamic 12 dB/oct shelves" },
+        { "m", "(m) 16 static Mid/Side bells" },
+        { "x", "(x) 16 bells changing type or placement" },
         { "d", "(d) no band on" },
         { "framework", "framework path alone" },
     };
@@ -233,8 +252,9 @@ void printTable (benchmark::State& state)
         std::printf ("%-44s %12.2f %12.4f\n", label, at (key), 100.0 * at (key) / framePeriodNs);
     std::printf ("(a)/(r) %.3f   (b)/(a) %.2f   (d)/framework %.2f\n", at ("a") / at ("r"), at ("b") / at ("a"),
                  at ("d") / at ("framework"));
-    std::printf ("(c)/(a) %.2f   (g)/(a) %.2f   (e)/(a) %.2f   (f)/(a) %.2f\n\n", at ("c") / at ("a"),
+    std::printf ("(c)/(a) %.2f   (g)/(a) %.2f   (e)/(a) %.2f   (f)/(a) %.2f\n", at ("c") / at ("a"),
                  at ("g") / at ("a"), at ("e") / at ("a"), at ("f") / at ("a"));
+    std::printf ("(m)/(a) %.2f   (x)/(a) %.2f\n\n", at ("m") / at ("a"), at ("x") / at ("a"));
 }
 } // namespace
 
@@ -247,6 +267,8 @@ BENCHMARK_CAPTURE (runProcessor, c, Case::gliding, bestKernelPath(), "c")->Name 
 BENCHMARK_CAPTURE (runProcessor, g, Case::fading, bestKernelPath(), "g")->Name ("BandProcessing/g_fading_bells");
 BENCHMARK_CAPTURE (runProcessor, e, Case::dynamicBells, bestKernelPath(), "e")->Name ("BandProcessing/e_dynamic_bells");
 BENCHMARK_CAPTURE (runProcessor, f, Case::dynamicShelves, bestKernelPath(), "f")->Name ("BandProcessing/f_dynamic_shelves");
+BENCHMARK_CAPTURE (runProcessor, m, Case::midSideBells, bestKernelPath(), "m")->Name ("BandProcessing/m_mid_side_bells");
+BENCHMARK_CAPTURE (runProcessor, x, Case::switching, bestKernelPath(), "x")->Name ("BandProcessing/x_switching_bells");
 BENCHMARK_CAPTURE (runProcessor, d, Case::noBands, bestKernelPath(), "d")->Name ("BandProcessing/d_no_band");
 BENCHMARK (runFrameworkOnly)->Name ("BandProcessing/framework_only");
 BENCHMARK (printTable)->Name ("BandProcessing/zz_table")->Iterations (1);

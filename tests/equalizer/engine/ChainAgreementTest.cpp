@@ -5,13 +5,15 @@
 
 #include <functional>
 #include <random>
+#include <string>
 
-// With both channels the same, a Stereo band filters each channel as a Mid band filters
-// the mid signal, and the side is silent. A Stereo band runs in the stage chain while a
-// Mid band runs sample by sample, so the two must agree through glides, fades and
-// dynamics: on the baseline path to the last rounding of the dry/wet mix, which a band in
-// the chain leaves out once it is fully on (x + (y - x) x 1 is y but for that rounding), and
-// on the fused paths to -120 dBFS.
+// Bands in the stage chain against bands run sample by sample, through glides, fades and
+// dynamics. On a mono input a Stereo band runs in the chain and a Left band sample by
+// sample at half strength, (filtered + input) / 2. With both channels of a stereo input the
+// same, a Mid band filters the mid signal as a Stereo band filters each channel; a dynamic
+// Mid band runs sample by sample. They must agree on the baseline path to the last roundings
+// of the dry/wet and half-strength mixes (a band in the chain leaves out x + (y - x) x 1,
+// which is y but for that rounding), and on the fused paths to -120 dBFS.
 namespace
 {
 using namespace quirn;
@@ -44,21 +46,30 @@ const Scenario scenarios[] {
       [] (BandRig& r) { r.set (0, "byp", 1.0f); } },
 };
 
-std::vector<float> runWithPlacement (const Scenario& scenario, float placement)
+// Noise, loud and quiet in turn, so that dynamic bands move.
+std::vector<float> testSignal()
 {
-    BandRig rig;
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> unit (-0.5f, 0.5f);
+    std::vector<float> signal (6000);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = unit (random) * (i % 2000 < 1000 ? 1.0f : 0.01f);
+    return signal;
+}
+
+std::vector<float> runWithPlacement (const Scenario& scenario, float placement, int channels)
+{
+    BandRig rig (48000.0, 2048, channels);
     rig.set (0, "stereo", placement);
     scenario.setUp (rig);
     rig.processor->reset();
-    std::mt19937 random (3);
-    std::uniform_real_distribution<float> unit (-0.5f, 0.5f);
-    std::vector<std::vector<float>> signal (2, std::vector<float> (6000));
-    for (size_t i = 0; i < signal[0].size(); ++i)
-        signal[0][i] = signal[1][i] = unit (random) * (i % 2000 < 1000 ? 1.0f : 0.01f);
-    std::vector<std::vector<float>> head { { signal[0].begin(), signal[0].begin() + 1000 },
-                                           { signal[1].begin(), signal[1].begin() + 1000 } };
-    std::vector<std::vector<float>> tail { { signal[0].begin() + 1000, signal[0].end() },
-                                           { signal[1].begin() + 1000, signal[1].end() } };
+    const auto input = testSignal();
+    std::vector<std::vector<float>> head, tail;
+    for (int c = 0; c < channels; ++c)
+    {
+        head.emplace_back (input.begin(), input.begin() + 1000);
+        tail.emplace_back (input.begin() + 1000, input.end());
+    }
     rig.process (head, 100);
     scenario.change (rig);
     rig.process (tail, [] (int i) { return i % 2 == 0 ? 7 : 57; });
@@ -66,25 +77,89 @@ std::vector<float> runWithPlacement (const Scenario& scenario, float placement)
     return head[0];
 }
 
+void expectAgreement (const std::vector<float>& chained, const std::vector<double>& plain, double bound,
+                      const std::string& what)
+{
+    double peak = 0.0;
+    size_t worst = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+        if (std::abs (double (chained[i]) - plain[i]) > peak)
+        {
+            peak = std::abs (double (chained[i]) - plain[i]);
+            worst = i;
+        }
+    EXPECT_LE (peak, bound) << what << ": largest difference at sample " << worst;
+}
+
 using ChainAgreement = quirn::testing::OnEachKernelPath;
 
-TEST_P (ChainAgreement, StereoBandsInTheChainGiveThePlainPathsResult)
+TEST_P (ChainAgreement, MonoStereoBandsInTheChainGiveThePlainPathsResult)
+{
+    const double bound = GetParam() == KernelPath::sse2 ? 3.0e-7 : 1.0e-6;
+    const auto input = testSignal();
+    for (const auto& scenario : scenarios)
+    {
+        const auto halfStrength = runWithPlacement (scenario, 1.0f, 1);
+        std::vector<double> plain (input.size());
+        for (size_t i = 0; i < plain.size(); ++i)
+            plain[i] = 2.0 * halfStrength[i] - input[i];
+        expectAgreement (runWithPlacement (scenario, 0.0f, 1), plain, bound, scenario.name);
+    }
+}
+
+TEST_P (ChainAgreement, MidBandsOfIdenticalChannelsFilterAsStereoBands)
 {
     const double bound = GetParam() == KernelPath::sse2 ? 1.0e-7 : 1.0e-6;
     for (const auto& scenario : scenarios)
     {
-        const auto chained = runWithPlacement (scenario, 0.0f);
-        const auto plain = runWithPlacement (scenario, 3.0f);
-        double peak = 0.0;
-        size_t worst = 0;
-        for (size_t i = 0; i < plain.size(); ++i)
-            if (std::abs (double (chained[i]) - plain[i]) > peak)
-            {
-                peak = std::abs (double (chained[i]) - plain[i]);
-                worst = i;
-            }
-        EXPECT_LE (peak, bound) << scenario.name << ": largest difference at sample " << worst;
+        const auto mid = runWithPlacement (scenario, 3.0f, 2);
+        expectAgreement (runWithPlacement (scenario, 0.0f, 2), { mid.begin(), mid.end() }, bound, scenario.name);
     }
+}
+
+// A Side band runs in the chain while steady and sample by sample while its dynamics run; a
+// threshold the signal never reaches leaves its gain alone, so switching the dynamics on and
+// off only moves the band between the two ways, and its filter memory must move with it.
+TEST_P (ChainAgreement, SideBandKeepsItsMemoryBetweenChainAndPlainPath)
+{
+    const double bound = GetParam() == KernelPath::sse2 ? 1.0e-7 : 1.0e-6;
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> unit (-0.25f, 0.25f);
+    std::vector<std::vector<float>> input (2, std::vector<float> (6000));
+    for (auto& channel : input)
+        for (auto& sample : channel)
+            sample = unit (random);
+
+    const auto run = [&] (bool switching)
+    {
+        BandRig rig;
+        rig.set (0, "stereo", 4.0f);
+        rig.set (0, "on", 1.0f);
+        rig.set (0, "gain", 9.0f);
+        rig.set (0, "freq", 2000.0f);
+        rig.set (0, "thr", 0.0f);
+        rig.set (0, "dyn", switching ? 0.0f : -9.0f);
+        rig.processor->reset();
+        auto signal = input;
+        std::vector<std::vector<float>> pieces[3];
+        for (int c = 0; c < 2; ++c)
+            for (int p = 0; p < 3; ++p)
+                pieces[p].emplace_back (signal[c].begin() + 2000 * p, signal[c].begin() + 2000 * (p + 1));
+        for (int p = 0; p < 3; ++p)
+        {
+            if (switching && p > 0)
+                rig.set (0, "dyn", p == 1 ? -9.0f : 0.0f);
+            rig.process (pieces[p], 100);
+        }
+        std::vector<double> both;
+        for (int c = 0; c < 2; ++c)
+            for (int p = 0; p < 3; ++p)
+                both.insert (both.end(), pieces[p][c].begin(), pieces[p][c].end());
+        return both;
+    };
+    const auto plain = run (false);
+    const auto switched = run (true);
+    expectAgreement ({ switched.begin(), switched.end() }, plain, bound, "Side band switched between the ways");
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, ChainAgreement, quirn::testing::everyKernelPath, quirn::testing::kernelPathName);
