@@ -1,5 +1,6 @@
 #include "BandPrototypes.h"
 
+#include "MatchedLanes.h"
 #include "PowerOfTen.h"
 
 namespace quirn
@@ -35,8 +36,8 @@ AnalogFirstOrder tiltPrototype (double gainDb) noexcept
 
 AnalogBiquad bellPrototype (double gainDb, double q) noexcept
 {
-    const auto a = powerOfTen (gainDb / 40.0);
-    return { 1.0, a / q, 1.0, 1.0 / (a * q), 1.0 };
+    const auto p = bellPrototypeLanes<ScalarLane> (gainDb, q);
+    return { p.num2, p.num1, p.num0, p.den1, p.den0 };
 }
 
 } // namespace quirn

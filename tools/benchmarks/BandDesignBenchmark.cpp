@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "equalizer/engine/BandDesign.h"
+#include "equalizer/engine/BellBatch.h"
+#include "equalizer/engine/ChainKernels.h"
 #include "equalizer/engine/FilterSettings.h"
 
 #include <chrono>
@@ -127,6 +129,65 @@ void designShelfInBlendRegion (benchmark::State& state)
     }
 }
 BENCHMARK (designShelfInBlendRegion);
+
+/** Sixteen 12 dB/oct bells over 64 grid cells of automation, which redesigns every one of them
+    in every cell. */
+struct GlidingBells
+{
+    static constexpr int cells = 64;
+    BellSettings settings[cells][16];
+
+    GlidingBells()
+    {
+        for (int cell = 0; cell < cells; ++cell)
+            for (int i = 0; i < 16; ++i)
+            {
+                const auto phase = 0.05f * float (cell) + float (i);
+                settings[cell][i] = { 40.0f * std::pow (400.0f, float (i) / 15.0f) * (1.0f + 0.3f * std::sin (phase)),
+                                      6.0f * std::sin (1.3f * phase), 1.0f + 0.5f * std::sin (0.7f * phase) };
+            }
+    }
+};
+
+void sixteenBellsOneByOne (benchmark::State& state)
+{
+    const GlidingBells bells;
+    int cell = 0;
+    for (auto _ : state)
+    {
+        for (const auto& bell : bells.settings[cell])
+            benchmark::DoNotOptimize (designBand (FilterType::bell, bell.frequency, bell.gainDb, bell.q, 1, 0, sampleRate));
+        cell = (cell + 1) % GlidingBells::cells;
+    }
+}
+BENCHMARK (sixteenBellsOneByOne);
+
+/** The same sixteen designs in one batch, on each kernel path. */
+void sixteenBellsInOneBatch (benchmark::State& state)
+{
+    const auto path = KernelPath (state.range (0));
+    if (! kernelPathSupported (path))
+    {
+        state.SkipWithError ("this CPU lacks the instruction set");
+        return;
+    }
+    useKernelPath (path);
+    const GlidingBells bells;
+    BiquadSection sections[16];
+    int cell = 0;
+    for (auto _ : state)
+    {
+        designTwelveDbBells (bells.settings[cell], 16, sampleRate, sections);
+        benchmark::DoNotOptimize (sections);
+        cell = (cell + 1) % GlidingBells::cells;
+    }
+    useKernelPath (bestKernelPath());
+}
+BENCHMARK (sixteenBellsInOneBatch)
+    ->ArgName ("path")
+    ->Arg (int (KernelPath::sse2))
+    ->Arg (int (KernelPath::avx2))
+    ->Arg (int (KernelPath::avx512));
 
 /** Times the worst design and the sub-block in alternating rounds of the same run and reports
     their ratio (target: at most 4). */

@@ -1,0 +1,26 @@
+#include "equalizer/engine/BellLanes.h"
+
+#include "equalizer/engine/MatchedLanes.h"
+
+#include <emmintrin.h>
+
+namespace quirn
+{
+
+namespace
+{
+// 2 doubles, without the aliasing attribute of the intrinsics' type.
+using TwoDoubles = double __attribute__ ((vector_size (16)));
+
+struct Sse2Lane : VectorLane<TwoDoubles>
+{
+    static TwoDoubles squareRoot (TwoDoubles v) { return _mm_sqrt_pd (v); }
+};
+} // namespace
+
+void designBellLanesSse2 (BellLanes& bells, int count, double sampleRate)
+{
+    designBellGroups<Sse2Lane> (bells, count, sampleRate);
+}
+
+} // namespace quirn
