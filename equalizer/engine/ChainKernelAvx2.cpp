@@ -84,6 +84,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     constexpr bool tapped = (Motion & stageTapped) != 0;
     __m256d s1[P], s2[P], y[P], skew[P];
     const double scale = chain.rampScale;
+    skewed::ChunkTaps<stages> taps (chain, first);
     for (int p = 0; p < P; ++p)
     {
         s1[p] = _mm256_load_pd (chain.state1[first + 2 * p]);
@@ -100,8 +101,8 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
                       : _mm256_permute2f128_pd (y[p], y[p - 1], 0x03);
     };
 
-    // Pair p one step on; lowerLive and upperLive say which of its stages have a frame.
-    const auto stepOf = [&] (int t, int p, bool lowerLive, bool upperLive) __attribute__ ((always_inline))
+    // Pair p one step on; live has a bit for each of its stages that has a frame.
+    const auto stepOf = [&] (int t, int p, unsigned live) __attribute__ ((always_inline))
     {
         const __m256d x = inputOf (p);
         const int k = first + 2 * p;
@@ -116,10 +117,8 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         if constexpr (tapped)
         {
             const __m128 inputs = _mm256_cvtpd_ps (x);
-            if (lowerLive && chain.taps[k] != nullptr)
-                skewed::storeTapLow (chain, k, t - 2 * p, inputs);
-            if (upperLive && chain.taps[k + 1] != nullptr)
-                skewed::storeTapHigh (chain, k + 1, t - 2 * p - 1, inputs);
+            skewed::storeLow (taps.address (2 * p, t - 2 * p, (live & 1u) != 0), inputs);
+            skewed::storeHigh (taps.address (2 * p + 1, t - 2 * p - 1, (live & 2u) != 0), inputs);
         }
         y[p] = _mm256_cvtps_pd (out);
     };
@@ -129,7 +128,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         input = skewed::loadFrame (frames, t);
 #pragma GCC unroll 4
         for (int p = P - 1; p >= 0; --p)
-            stepOf (t, p, true, true);
+            stepOf (t, p, 3u);
         skewed::storeFrame (frames, t - (stages - 1), _mm256_extractf128_pd (y[P - 1], 1));
         if constexpr (glides || mixes)
             r0 = _mm256_add_pd (r0, _mm256_set1_pd (scale));
@@ -139,21 +138,20 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     {
         if (t < n)
             input = skewed::loadFrame (frames, t);
+#pragma GCC unroll 4
         for (int p = P - 1; p >= 0; --p)
         {
-            const int lower = t - 2 * p;          // frame of stage 2p; stage 2p+1 has lower - 1
-            const bool lowerLive = lower >= 0 && lower < n;
-            const bool upperLive = lower - 1 >= 0 && lower - 1 < n;
-            if (! lowerLive && ! upperLive)
+            const unsigned live = skewed::liveStages (t - 2 * p, n, 2);
+            if (live == 0)
                 continue;
             const __m256d keep1 = s1[p], keep2 = s2[p];
-            stepOf (t, p, lowerLive, upperLive);
-            if (! (lowerLive && upperLive))
+            stepOf (t, p, live);
+            if (live != 3u)
             {
-                const __m256d live = lowerLive ? _mm256_castsi256_pd (_mm256_set_epi64x (0, 0, -1, -1))
-                                               : _mm256_castsi256_pd (_mm256_set_epi64x (-1, -1, 0, 0));
-                s1[p] = _mm256_blendv_pd (keep1, s1[p], live);
-                s2[p] = _mm256_blendv_pd (keep2, s2[p], live);
+                const __m256d lanes = live == 1u ? _mm256_castsi256_pd (_mm256_set_epi64x (0, 0, -1, -1))
+                                                 : _mm256_castsi256_pd (_mm256_set_epi64x (-1, -1, 0, 0));
+                s1[p] = _mm256_blendv_pd (keep1, s1[p], lanes);
+                s2[p] = _mm256_blendv_pd (keep2, s2[p], lanes);
             }
         }
         const int out = t - (stages - 1);

@@ -81,23 +81,21 @@ inline __m256 mixWithInput (const StageChain& c, int k, __m512d x, __m256 y, __m
     return _mm256_blendv_ps (y, mixed, lanes);
 }
 
-// Copies the inputs x of stages k to k + 3 to their taps, the stage of lane l at frame
-// t - l; in the first and last steps only the lanes whose frame lies in 0..n-1.
-template <bool Edge>
-inline void storeTaps (const StageChain& c, int k, __m512d x, int t, int n)
+// Copies the inputs x of quad q's stages to their taps, the stage of lane l at frame
+// lowest - l; in the first and last steps only the lanes live (one bit per stage) says.
+template <int Stages, bool Edge>
+inline void storeTaps (skewed::ChunkTaps<Stages>& taps, int q, __m512d x, int lowest, unsigned live)
 {
     const __m256 inputs = _mm512_cvtpd_ps (x);
     const __m128 pairs[2] { _mm256_castps256_ps128 (inputs), _mm256_extractf128_ps (inputs, 1) };
 #pragma GCC unroll 4
     for (int lane = 0; lane < 4; ++lane)
     {
-        const int frame = t - lane;
-        if (c.taps[k + lane] == nullptr || (Edge && (frame < 0 || frame >= n)))
-            continue;
+        float* to = taps.address (4 * q + lane, lowest - lane, ! Edge || ((live >> lane) & 1u) != 0);
         if (lane % 2 == 0)
-            skewed::storeTapLow (c, k + lane, frame, pairs[lane / 2]);
+            skewed::storeLow (to, pairs[lane / 2]);
         else
-            skewed::storeTapHigh (c, k + lane, frame, pairs[lane / 2]);
+            skewed::storeHigh (to, pairs[lane / 2]);
     }
 }
 
@@ -114,15 +112,14 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     constexpr bool tapped = (Motion & stageTapped) != 0;
     __m512d s1[Q], s2[Q], y[Q];
     bool quadTapped[Q];
+    skewed::ChunkTaps<stages> taps (chain, first);
     const double scale = chain.rampScale;
     for (int q = 0; q < Q; ++q)
     {
         s1[q] = _mm512_load_pd (chain.state1[first + 4 * q]);
         s2[q] = _mm512_load_pd (chain.state2[first + 4 * q]);
         y[q] = _mm512_setzero_pd();
-        quadTapped[q] = false;
-        for (int lane = 0; lane < 4; ++lane)
-            quadTapped[q] |= chain.taps[first + 4 * q + lane] != nullptr;
+        quadTapped[q] = taps.anyOf (4 * q, 4);
     }
     __m128d input = _mm_setzero_pd();
     // r of each lane's stage at step 0; quad q's lie 4q frames further back.
@@ -139,7 +136,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         return _mm512_castsi512_pd (_mm512_mask_alignr_epi64 (own, 0xff, own, _mm512_castpd_si512 (below), 6));
     };
 
-    const auto stepOf = [&] (int t, int q, auto edge) __attribute__ ((always_inline))
+    const auto stepOf = [&] (int t, int q, auto edge, unsigned live) __attribute__ ((always_inline))
     {
         const __m512d x = inputOf (q);
         const int k = first + 4 * q;
@@ -153,7 +150,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
             out = mixWithInput (chain, k, x, out, r);
         if constexpr (tapped)
             if (quadTapped[q])
-                storeTaps<decltype (edge)::value> (chain, k, x, t - 4 * q, n);
+                storeTaps<stages, decltype (edge)::value> (taps, q, x, t - 4 * q, live);
         y[q] = _mm512_cvtps_pd (out);
     };
 
@@ -162,7 +159,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         input = skewed::loadFrame (frames, t);
 #pragma GCC unroll 4
         for (int q = Q - 1; q >= 0; --q)
-            stepOf (t, q, std::false_type {});
+            stepOf (t, q, std::false_type {}, 0xfu);
         skewed::storeFrame (frames, t - (stages - 1), topStage (y[Q - 1]));
         if constexpr (glides || mixes)
             r0 = _mm512_add_pd (r0, _mm512_set1_pd (scale));
@@ -172,19 +169,15 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     {
         if (t < n)
             input = skewed::loadFrame (frames, t);
+#pragma GCC unroll 4
         for (int q = Q - 1; q >= 0; --q)
         {
-            __mmask8 live = 0;
-            for (int lane = 0; lane < 4; ++lane)
-            {
-                const int frame = t - 4 * q - lane;
-                if (frame >= 0 && frame < n)
-                    live = static_cast<__mmask8> (live | (3 << (2 * lane)));
-            }
-            if (live == 0)
+            const unsigned liveStages = skewed::liveStages (t - 4 * q, n, 4);
+            if (liveStages == 0)
                 continue;
+            const auto live = static_cast<__mmask8> (skewed::channelBits (liveStages));
             const __m512d keep1 = s1[q], keep2 = s2[q];
-            stepOf (t, q, std::true_type {});
+            stepOf (t, q, std::true_type {}, liveStages);
             s1[q] = _mm512_mask_blend_pd (live, keep1, s1[q]);
             s2[q] = _mm512_mask_blend_pd (live, keep2, s2[q]);
         }

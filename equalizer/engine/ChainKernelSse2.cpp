@@ -74,6 +74,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         s2[k] = _mm_load_pd (chain.state2[first + k]);
         x[k] = _mm_setzero_pd();
     }
+    skewed::ChunkTaps<G> taps (chain, first);
     const __m128d scale = _mm_set1_pd (chain.rampScale);
     __m128d r0 = _mm_set1_pd (chain.rampOrigin * chain.rampScale);
 
@@ -96,8 +97,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
             if constexpr (mixes)
                 y = mixWithInput (chain, stage, x[k], y, r);
             if constexpr (tapped)
-                if (chain.taps[stage] != nullptr)
-                    skewed::storeTapLow (chain, stage, t - k, _mm_cvtpd_ps (x[k]));
+                skewed::storeLow (taps.address (k, t - k), _mm_cvtpd_ps (x[k]));
             if (k == G - 1)
                 skewed::storeFloats (frames, t - k, y);
             else

@@ -29,18 +29,43 @@ static inline void storeFrame (float* frames, int index, __m128d value)
     storeFloats (frames, index, _mm_cvtpd_ps (value));
 }
 
-// Stores the low (or high) two floats of value at frame index of the stage's tap.
-template <typename Chain>
-static inline void storeTapLow (const Chain& chain, int stage, int index, __m128 value)
+// The taps of a chunk's stages, copied out of the chain so that the frames a kernel writes
+// cannot alias them. A stage without a tap, or without a frame in an edge step, writes to a
+// sink, so that every store is unconditional.
+template <int Stages>
+struct ChunkTaps
 {
-    _mm_storel_pi (reinterpret_cast<__m64*> (chain.taps[stage] + index * chain.tapStrides[stage]), value);
-}
+    float* at[Stages];
+    int stride[Stages];
+    float sink[2];
 
-template <typename Chain>
-static inline void storeTapHigh (const Chain& chain, int stage, int index, __m128 value)
-{
-    _mm_storeh_pi (reinterpret_cast<__m64*> (chain.taps[stage] + index * chain.tapStrides[stage]), value);
-}
+    template <typename Chain>
+    ChunkTaps (const Chain& chain, int first)
+    {
+        for (int k = 0; k < Stages; ++k)
+        {
+            float* tap = chain.taps[first + k];
+            at[k] = tap != nullptr ? tap : sink;
+            stride[k] = tap != nullptr ? chain.tapStrides[first + k] : 0;
+        }
+    }
+
+    // Where stage k's input for frame goes; the sink where live is false.
+    float* address (int k, int frame, bool live = true) { return live ? at[k] + frame * stride[k] : sink; }
+
+    // Whether any of the count stages from k has a tap.
+    bool anyOf (int k, int count) const
+    {
+        bool tapped = false;
+        for (int i = k; i < k + count; ++i)
+            tapped |= at[i] != sink;
+        return tapped;
+    }
+};
+
+// Stores the low (or high) two floats of value at to.
+static inline void storeLow (float* to, __m128 value) { _mm_storel_pi (reinterpret_cast<__m64*> (to), value); }
+static inline void storeHigh (float* to, __m128 value) { _mm_storeh_pi (reinterpret_cast<__m64*> (to), value); }
 
 // Two floats from memory in the low lanes, zero above.
 static inline __m128 loadFloatPair (const float* values)
@@ -62,6 +87,23 @@ static inline void runSkewedSteps (int numFrames, int stages, Edge&& edge, Stead
         steady (t);
     for (; t < steps; ++t)
         edge (t);
+}
+
+// Bit l set where stage l of a group of width stages has a frame in 0..n-1, when stage l
+// works on frame lowest - l: the lanes an edge step advances.
+static inline unsigned liveStages (int lowest, int n, int width)
+{
+    const int top = std::min (lowest, width - 1);
+    const int bottom = std::max (lowest - n + 1, 0);
+    return top < bottom ? 0u : ((2u << top) - 1u) & ~((1u << bottom) - 1u);
+}
+
+// The bits of a four-stage mask, each doubled: one bit per channel of each stage.
+static inline unsigned channelBits (unsigned stages)
+{
+    unsigned m = (stages | (stages << 2)) & 0x33u;
+    m = (m | (m << 1)) & 0x55u;
+    return m | (m << 1);
 }
 
 // The motions of the count stages from first, together.
