@@ -107,24 +107,38 @@ private:
     void processEffect (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>* sidechain) override;
     void resetEffect() override;
 
-    // A band's settings as its parameters give them now.
+    // A band's settings as its parameters give them now: gain scaled by "gainScale", the
+    // dynamic range as set.
     struct BandTargets
     {
         bool on = false;
         int type = 0, slope = 1, bellSlope = 0, placement = 0;
-        float frequency = 1000.0f, gain = 0.0f, q = 1.0f, dynamicRange = 0.0f;
+        float frequency = 1000.0f, gain = 0.0f, q = 1.0f, dynamicRange = 0.0f, gainScale = 100.0f;
     };
     BandTargets readBandTargets (int band) const;
-    // Smoothing, enable fade, dynamics and redesign of one band at a grid cell start.
-    void updateBand (int band, int subBlockLengthInSamples);
+    // The design a band asks for at a grid cell start, and whether it replaces the structure.
+    struct BandRedesign
+    {
+        int type = 0, slope = 1, bellSlope = 0;
+        float frequency = 1000.0f, gain = 0.0f, q = 1.0f;
+        bool structural = false;
+    };
+    // Every band's update at a grid cell start, the 12 dB/oct bells designed in one batch.
+    void updateBands (const BandTargets* targets);
+    // Smoothing, enable fade and dynamics of one band at a grid cell start; true when the
+    // band needs the design it describes in redesign.
+    bool updateBand (int band, int subBlockLengthInSamples, const BandTargets& target, BandRedesign& redesign);
+    // Installs a band's new design: a structural one crossfades from the old cascade, any
+    // other glides from the old coefficients across the cell.
+    void applyBandDesign (int band, const BandRedesign& redesign, const BiquadSection* sections, int numSections);
     // Runs one band state over a piece of one grid cell.
     void processBand (BandState& band, int stereoMode, float* left, float* right, int numSamples, bool stereoInput,
                       int position);
     // Moves a gliding band's coefficients to the sample's position in the cell; returns its enable gain.
     float interpolateCoefficients (BandState& band, int sample);
-    // Whether updating the band now would change nothing.
-    bool bandIsSteady (int band) const;
-    bool allBandsSteady() const;
+    // Whether updating the band now, to these targets, would change nothing.
+    bool bandIsSteady (int band, const BandTargets& target) const;
+    bool allBandsSteady (const BandTargets* targets) const;
     // All bands in order over one piece (QuirnProcessorChain.cpp); bands in a row that the
     // stage chain can run, steady, gliding, fading or dynamic, share one chain.
     void processBands (float* left, float* right, int numSamples, bool stereoInput, int position);

@@ -3,6 +3,8 @@
 #include "equalizer/engine/BandDesign.h"
 #include "equalizer/engine/BandDetector.h"
 #include "equalizer/engine/BandDynamics.h"
+#include "equalizer/engine/BellBatch.h"
+#include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/RunawayGuard.h"
 #include "equalizer/engine/StereoPlacement.h"
 
@@ -21,6 +23,9 @@ float smoothstep (float v) { return (3.0f - 2.0f * v) * v * v; }
 float raisedCosine (float x) { return 0.5f - 0.5f * std::cos (pi * x); }
 
 bool hasDynamics (int type, float rangeDb) { return typeHasDynamics (type) && std::abs (rangeDb) > 0.001f; }
+
+// The dynamic range as "gainScale" scales it.
+float scaledRange (float rangeDb, float gainScale) { return rangeDb * gainScale / 100.0f; }
 } // namespace
 
 QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band) const
@@ -33,9 +38,10 @@ QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band) const
     t.bellSlope = p.bslope->getIndex();
     t.placement = p.stereo->getIndex();
     t.frequency = p.freq->get();
-    t.gain = p.gain->get() * gainScaleParameter->get() / 100.0f;
+    t.gainScale = gainScaleParameter->get();
+    t.gain = p.gain->get() * t.gainScale / 100.0f;
     t.q = p.q->get();
-    t.dynamicRange = p.dyn->get() * gainScaleParameter->get() / 100.0f;
+    t.dynamicRange = p.dyn->get();
     return t;
 }
 
@@ -105,12 +111,14 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
         int m = std::min (n - h, subBlockLength - pos);
         if (pos == 0)
         {
+            BandTargets targets[numBands];
+            for (int i = 0; i < numBands; ++i)
+                targets[i] = readBandTargets (i);
             // While no band would change, whole grid cells run in one go.
-            if (! restartSubBlocks && allBandsSteady())
+            if (! restartSubBlocks && allBandsSteady (targets))
                 m = std::min (n - h, maxSteadyRun);
             else
-                for (int i = 0; i < numBands; ++i)
-                    updateBand (i, subBlockLength);
+                updateBands (targets);
         }
         processBands (left + h, stereoInput ? right + h : nullptr, m, stereoInput, pos);
         if (pos == 0)
@@ -121,36 +129,66 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
     processOutputStages (buffer);
 }
 
-bool QuirnProcessor::bandIsSteady (int i) const
+bool QuirnProcessor::bandIsSteady (int i, const BandTargets& t) const
 {
     const auto& b = bands[static_cast<size_t> (i)];
-    const auto& p = bandParameters[static_cast<size_t> (i)];
-    if (p.stereo->getIndex() != b.stereoMode || crossfadeProgress[i] < 1.0f)
+    if (t.placement != b.stereoMode || crossfadeProgress[i] < 1.0f)
         return false;
-    if (! p.on->get() || p.byp->get())
+    if (! t.on)
         return b.enable <= 0.0f && b.enableStart <= 0.0f;
-    const auto t = readBandTargets (i);
     return b.enable >= 1.0f && b.enableStart >= 1.0f && ! b.interpolating && b.cascadeFade >= 1.0f
-           && ! hasDynamics (t.type, t.dynamicRange) && ! b.dynamicActive && b.designed && t.type == b.designedType
-           && t.slope == b.designedSlope && t.bellSlope == b.designedBellSlope
+           && ! hasDynamics (t.type, scaledRange (t.dynamicRange, t.gainScale)) && ! b.dynamicActive && b.designed
+           && t.type == b.designedType && t.slope == b.designedSlope && t.bellSlope == b.designedBellSlope
            && t.frequency == b.smoothedFrequency && t.gain == b.smoothedGain && t.q == b.smoothedQ
            && b.designedFrequency == b.smoothedFrequency && b.designedGain == b.smoothedGain
            && b.designedQ == b.smoothedQ && b.dynamicOffsetDb == 0.0f;
 }
 
-bool QuirnProcessor::allBandsSteady() const
+bool QuirnProcessor::allBandsSteady (const BandTargets* targets) const
 {
     for (int i = 0; i < numBands; ++i)
-        if (! bandIsSteady (i))
+        if (! bandIsSteady (i, targets[i]))
             return false;
     return true;
 }
 
 //==============================================================================
-void QuirnProcessor::updateBand (int i, int subBlockLengthInSamples)
+void QuirnProcessor::updateBands (const BandTargets* targets)
+{
+    // Each band's result depends on its own settings alone, so designing its bell beside
+    // others in the batch gives the bits designBand would.
+    const bool batchBells = isUsableSampleRate (currentSampleRate);
+    BandRedesign redesigns[numBands];
+    BellSettings bells[numBands];
+    int bellBands[numBands];
+    int bellCount = 0;
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto& r = redesigns[i];
+        if (! updateBand (i, subBlockLength, targets[i], r))
+            continue;
+        if (batchBells && r.type == FilterType::bell && r.bellSlope <= 0)
+        {
+            bells[bellCount] = { r.frequency, r.gain, r.q };
+            bellBands[bellCount++] = i;
+            continue;
+        }
+        const auto design = designBand (r.type, r.frequency, r.gain, r.q, r.slope, r.bellSlope, currentSampleRate);
+        applyBandDesign (i, r, design.sections, design.count);
+    }
+
+    if (bellCount == 0)
+        return;
+    BiquadSection sections[numBands];
+    designTwelveDbBells (bells, bellCount, currentSampleRate, sections);
+    for (int k = 0; k < bellCount; ++k)
+        applyBandDesign (bellBands[k], redesigns[bellBands[k]], sections + k, 1);
+}
+
+bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandTargets& target, BandRedesign& redesign)
 {
     auto& b = bands[static_cast<size_t> (i)];
-    const auto target = readBandTargets (i);
     const float fs = static_cast<float> (currentSampleRate);
     const float len = static_cast<float> (subBlockLengthInSamples);
     const float alpha = b.glideAlpha.of (-len / (fs * 0.025f), [] (float x) { return 1.0f - std::exp (x); });
@@ -190,7 +228,7 @@ void QuirnProcessor::updateBand (int i, int subBlockLengthInSamples)
     {
         b.stereoMode = target.placement;
         dynamicGainDb[static_cast<size_t> (i)].store (0.0f, std::memory_order_relaxed);
-        return;
+        return false;
     }
     if (wasOff && target.on)
         b.designed = false;
@@ -220,28 +258,36 @@ void QuirnProcessor::updateBand (int i, int subBlockLengthInSamples)
     const auto& p = bandParameters[static_cast<size_t> (i)];
     DynamicSettings dynamics;
     dynamics.type = target.type;
-    dynamics.rangeDb = p.dyn->get();
-    dynamics.thresholdDb = p.thr->get();
-    dynamics.ratioIndex = p.ratio->getIndex();
-    dynamics.mode = p.dmode->getIndex();
-    dynamics.attack = p.att->get();
-    dynamics.release = p.rel->get();
-    dynamics.gainScale = gainScaleParameter->get();
+    dynamics.rangeDb = target.dynamicRange;
+    dynamics.gainScale = target.gainScale;
+    // The detector's settings matter only to a band whose dynamics run.
+    if (hasDynamics (target.type, scaledRange (target.dynamicRange, target.gainScale)))
+    {
+        dynamics.thresholdDb = p.thr->get();
+        dynamics.ratioIndex = p.ratio->getIndex();
+        dynamics.mode = p.dmode->getIndex();
+        dynamics.attack = p.att->get();
+        dynamics.release = p.rel->get();
+    }
     updateBandDynamics (b, dynamics, structural, fs);
     dynamicGainDb[static_cast<size_t> (i)].store (b.dynamicOffsetDb, std::memory_order_relaxed);
 
     const float gain = b.smoothedGain + b.dynamicOffsetDb;
     const bool gainSame = b.dynamicActive ? std::abs (gain - b.designedGain) < 0.01f : gain == b.designedGain;
     if (! structural && gainSame && b.smoothedFrequency == b.designedFrequency && b.smoothedQ == b.designedQ)
-        return;
+        return false;
 
     b.designedFrequency = b.smoothedFrequency;
     b.designedQ = b.smoothedQ;
     b.designedGain = gain;
-    const auto design = designBand (target.type, b.smoothedFrequency, gain, b.smoothedQ, target.slope,
-                                    target.bellSlope, currentSampleRate);
+    redesign = { target.type, target.slope, target.bellSlope, b.smoothedFrequency, gain, b.smoothedQ, structural };
+    return true;
+}
 
-    if (structural)
+void QuirnProcessor::applyBandDesign (int i, const BandRedesign& redesign, const BiquadSection* sections, int numSections)
+{
+    auto& b = bands[static_cast<size_t> (i)];
+    if (redesign.structural)
     {
         if (b.designed && ! restartSubBlocks && b.cascade.count > 0)
         {
@@ -258,18 +304,18 @@ void QuirnProcessor::updateBand (int i, int subBlockLengthInSamples)
     {
         for (int k = 0; k < b.cascade.count; ++k)
             b.fromCoefficients[k] = b.cascade.stages[k].coefficients;
-        b.interpolating = design.count == b.cascade.count;
+        b.interpolating = numSections == b.cascade.count;
     }
 
-    for (int k = 0; k < design.count; ++k)
+    for (int k = 0; k < numSections; ++k)
     {
-        b.cascade.stages[k].coefficients = design.sections[k];
-        b.toCoefficients[k] = design.sections[k];
+        b.cascade.stages[k].coefficients = sections[k];
+        b.toCoefficients[k] = sections[k];
     }
-    b.cascade.count = design.count;
-    b.designedType = target.type;
-    b.designedSlope = target.slope;
-    b.designedBellSlope = target.bellSlope;
+    b.cascade.count = numSections;
+    b.designedType = redesign.type;
+    b.designedSlope = redesign.slope;
+    b.designedBellSlope = redesign.bellSlope;
     b.designed = true;
 }
 
