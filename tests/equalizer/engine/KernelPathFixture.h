@@ -8,7 +8,8 @@
 
 namespace quirn::testing
 {
-// Runs a test once per kernel path, skipping the paths this CPU lacks.
+// Runs a test once per kernel path, skipping the paths this CPU lacks, and then returns to
+// the path the run uses.
 class OnEachKernelPath : public ::testing::TestWithParam<KernelPath>
 {
 protected:
@@ -18,7 +19,10 @@ protected:
             GTEST_SKIP() << "this CPU lacks the instruction set";
         useKernelPath (GetParam());
     }
-    void TearDown() override { useKernelPath (bestKernelPath()); }
+    void TearDown() override { useKernelPath (runsPath); }
+
+private:
+    const KernelPath runsPath = activeKernelPath();
 };
 
 inline const auto everyKernelPath = ::testing::Values (KernelPath::sse2, KernelPath::avx2, KernelPath::avx512);
