@@ -51,21 +51,35 @@ struct VectorLane
     using Value = Vector;
     using Bits = decltype (Vector {} < Vector {});
     static constexpr bool single = false;
+    static constexpr int width = int (sizeof (Vector) / sizeof (double));
 
     static Vector all (double c)
     {
         Vector v;
-        for (int i = 0; i < int (sizeof (Vector) / sizeof (double)); ++i)
+        for (int i = 0; i < width; ++i)
             v[i] = c;
         return v;
     }
     static Bits toBits (Vector v) { return __builtin_bit_cast (Bits, v); }
     static Vector fromBits (Bits b) { return __builtin_bit_cast (Vector, b); }
 
+    // Whether the condition holds in every lane, or in none.
+    static bool everywhere (Bits condition) { return count (condition) == width; }
+    static bool nowhere (Bits condition) { return count (condition) == 0; }
+
     static Vector select (Bits condition, Vector whenTrue, Vector whenFalse) { return condition ? whenTrue : whenFalse; }
     static LanePair<Vector> select (Bits condition, LanePair<Vector> whenTrue, LanePair<Vector> whenFalse)
     {
         return { select (condition, whenTrue.first, whenFalse.first), select (condition, whenTrue.second, whenFalse.second) };
+    }
+
+private:
+    static int count (Bits condition)
+    {
+        int lanes = 0;
+        for (int i = 0; i < width; ++i)
+            lanes += condition[i] != 0 ? 1 : 0;
+        return lanes;
     }
 };
 

@@ -46,15 +46,24 @@ inline LanePair<typename Lane::Value> overdampedPoleLanes (typename Lane::Value 
     return { -(slow + fast), slow * fast };
 }
 
-// a1 and a2 of the impulse-invariant denominator of s^2 + 2 zeta w s + w^2; a single value
-// computes only its own case.
+// a1 and a2 of the impulse-invariant denominator of s^2 + 2 zeta w s + w^2. Only the cases
+// some lane has are computed; each lane takes its own, so its neighbours do not change it.
 template <typename Lane>
 inline LanePair<typename Lane::Value> dampedPoleLanes (typename Lane::Value w, typename Lane::Value zeta)
 {
     if constexpr (Lane::single)
+    {
         return zeta <= 1.0 ? underdampedPoleLanes<Lane> (w, zeta) : overdampedPoleLanes<Lane> (w, zeta);
+    }
     else
-        return Lane::select (zeta <= 1.0, underdampedPoleLanes<Lane> (w, zeta), overdampedPoleLanes<Lane> (w, zeta));
+    {
+        const auto underdamped = zeta <= 1.0;
+        if (Lane::everywhere (underdamped))
+            return underdampedPoleLanes<Lane> (w, zeta);
+        if (Lane::nowhere (underdamped))
+            return overdampedPoleLanes<Lane> (w, zeta);
+        return Lane::select (underdamped, underdampedPoleLanes<Lane> (w, zeta), overdampedPoleLanes<Lane> (w, zeta));
+    }
 }
 
 // The prototype's poles at w0 radians per sample, into a1 and a2 of the section.

@@ -107,21 +107,21 @@ private:
     void processEffect (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>* sidechain) override;
     void resetEffect() override;
 
-    // A band's settings as its parameters give them now: gain scaled by "gainScale", the
-    // dynamic range as set.
+    // A band's settings as its parameters give them now: gain scaled by gainScale ("gainScale"
+    // in percent, read once for all bands), the dynamic range as set.
     struct BandTargets
     {
         bool on = false;
         int type = 0, slope = 1, bellSlope = 0, placement = 0;
         float frequency = 1000.0f, gain = 0.0f, q = 1.0f, dynamicRange = 0.0f, gainScale = 100.0f;
     };
-    BandTargets readBandTargets (int band) const;
+    BandTargets readBandTargets (int band, float gainScale) const;
     // The design a band asks for at a grid cell start, and whether it replaces the structure.
     struct BandRedesign
     {
-        int type = 0, slope = 1, bellSlope = 0;
-        float frequency = 1000.0f, gain = 0.0f, q = 1.0f;
-        bool structural = false;
+        int type, slope, bellSlope;
+        float frequency, gain, q;
+        bool structural;
     };
     // Every band's update at a grid cell start, the 12 dB/oct bells designed in one batch.
     void updateBands (const BandTargets* targets);

@@ -28,7 +28,7 @@ bool hasDynamics (int type, float rangeDb) { return typeHasDynamics (type) && st
 float scaledRange (float rangeDb, float gainScale) { return rangeDb * gainScale / 100.0f; }
 } // namespace
 
-QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band) const
+QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band, float gainScale) const
 {
     const auto& p = bandParameters[static_cast<size_t> (band)];
     BandTargets t;
@@ -38,7 +38,7 @@ QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band) const
     t.bellSlope = p.bslope->getIndex();
     t.placement = p.stereo->getIndex();
     t.frequency = p.freq->get();
-    t.gainScale = gainScaleParameter->get();
+    t.gainScale = gainScale;
     t.gain = p.gain->get() * t.gainScale / 100.0f;
     t.q = p.q->get();
     t.dynamicRange = p.dyn->get();
@@ -56,7 +56,7 @@ void QuirnProcessor::prepareEffect (double newSampleRate, int maximumBlockSize)
 
     for (int i = 0; i < numBands; ++i)
     {
-        const auto target = readBandTargets (i);
+        const auto target = readBandTargets (i, gainScaleParameter->get());
         auto& b = bands[static_cast<size_t> (i)];
         b.smoothedFrequency = target.frequency;
         b.smoothedGain = target.gain;
@@ -112,8 +112,9 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
         if (pos == 0)
         {
             BandTargets targets[numBands];
+            const float gainScale = gainScaleParameter->get();
             for (int i = 0; i < numBands; ++i)
-                targets[i] = readBandTargets (i);
+                targets[i] = readBandTargets (i, gainScale);
             // While no band would change, whole grid cells run in one go.
             if (! restartSubBlocks && allBandsSteady (targets))
                 m = std::min (n - h, maxSteadyRun);
