@@ -1,9 +1,10 @@
 #pragma once
 
 // Exponential, sine and cosine in double precision, written once for a single value and for
-// a vector of lanes (without lambdas, which would not take the file's instruction set), so that a design computed lane by lane gives the bits of the same design
+// a vector of lanes, so that a design computed lane by lane gives the bits of the same design
 // computed alone. Each function uses only correctly rounded operations (+, -, *, /, sqrt) in
 // a fixed order, never fused; the results lie within about one ulp of the exact values.
+// There are no lambdas: they would not take the instruction set of the file around them.
 //
 // A file built for a wider instruction set includes this after choosing it. Everything here
 // sits in an unnamed namespace, so each file gets its own copy built for its own
@@ -27,13 +28,13 @@ struct LanePair
 struct ScalarLane
 {
     using Value = double;
-    using Bits = std::int64_t;
+    using Word = std::uint64_t;
     static constexpr bool single = true;
 
     static double all (double c) { return c; }
     static double squareRoot (double v) { return std::sqrt (v); }
-    static Bits toBits (double v) { return __builtin_bit_cast (Bits, v); }
-    static double fromBits (Bits b) { return __builtin_bit_cast (double, b); }
+    static Word toBits (double v) { return __builtin_bit_cast (Word, v); }
+    static double fromBits (Word w) { return __builtin_bit_cast (double, w); }
 
     // whenTrue where the condition holds, else whenFalse (each a Value or a LanePair).
     template <typename Result>
@@ -43,13 +44,15 @@ struct ScalarLane
     }
 };
 
-// A vector of doubles as lanes (the compiler's vector type, 2, 4 or 8 doubles); each lane
-// takes its own side of a condition. A file adds squareRoot.
-template <typename Vector>
+// A vector of doubles as lanes (the compiler's vector type of 2, 4 or 8 doubles, with Words
+// the same number of unsigned 64-bit integers); each lane takes its own side of a condition.
+// A file adds squareRoot.
+template <typename Vector, typename Words>
 struct VectorLane
 {
     using Value = Vector;
-    using Bits = decltype (Vector {} < Vector {});
+    using Condition = decltype (Vector {} < Vector {});   // all bits set in the lanes where it holds
+    using Word = Words;
     static constexpr bool single = false;
     static constexpr int width = int (sizeof (Vector) / sizeof (double));
 
@@ -60,21 +63,21 @@ struct VectorLane
             v[i] = c;
         return v;
     }
-    static Bits toBits (Vector v) { return __builtin_bit_cast (Bits, v); }
-    static Vector fromBits (Bits b) { return __builtin_bit_cast (Vector, b); }
+    static Word toBits (Vector v) { return __builtin_bit_cast (Word, v); }
+    static Vector fromBits (Word w) { return __builtin_bit_cast (Vector, w); }
 
     // Whether the condition holds in every lane, or in none.
-    static bool everywhere (Bits condition) { return count (condition) == width; }
-    static bool nowhere (Bits condition) { return count (condition) == 0; }
+    static bool everywhere (Condition condition) { return count (condition) == width; }
+    static bool nowhere (Condition condition) { return count (condition) == 0; }
 
-    static Vector select (Bits condition, Vector whenTrue, Vector whenFalse) { return condition ? whenTrue : whenFalse; }
-    static LanePair<Vector> select (Bits condition, LanePair<Vector> whenTrue, LanePair<Vector> whenFalse)
+    static Vector select (Condition condition, Vector whenTrue, Vector whenFalse) { return condition ? whenTrue : whenFalse; }
+    static LanePair<Vector> select (Condition condition, LanePair<Vector> whenTrue, LanePair<Vector> whenFalse)
     {
         return { select (condition, whenTrue.first, whenFalse.first), select (condition, whenTrue.second, whenFalse.second) };
     }
 
 private:
-    static int count (Bits condition)
+    static int count (Condition condition)
     {
         int lanes = 0;
         for (int i = 0; i < width; ++i)
@@ -96,7 +99,7 @@ template <typename Lane>
 inline typename Lane::Value powerOfTwo (typename Lane::Value n)
 {
     constexpr double shifter = 6755399441055744.0;   // n + shifter holds n in its low bits
-    return Lane::fromBits ((Lane::toBits (n + shifter) + 1023) << 52);
+    return Lane::fromBits ((Lane::toBits (n + shifter) + 1023u) << 52);
 }
 
 // a < b ? b : a, the choice std::max makes (a NaN in a stays).
