@@ -4,6 +4,7 @@
 #include "CutDesign.h"
 #include "FilterSettings.h"
 #include "MatchedDesign.h"
+#include "ShelfFormulaLanes.h"
 #include "ShelfDesign.h"
 #include "ShelfMatchError.h"
 #include "SteepBellDesign.h"
@@ -16,11 +17,6 @@ namespace quirn
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
-
-double smoothStep (double t) noexcept
-{
-    return (3.0 - 2.0 * t) * t * t;
-}
 
 BiquadSection notchSection (double w0, double q) noexcept
 {
@@ -41,10 +37,14 @@ BiquadSection bandPassSection (double w0, double q) noexcept
     return { alpha / a0, 0.0, -alpha / a0, -2.0 * std::cos (w0) / a0, (1.0 - alpha) / a0 };
 }
 
+PrototypeLanes<double> lanesOf (const AnalogBiquad& p) noexcept { return { p.num2, p.num1, p.num0, p.den1, p.den0 }; }
+
+BiquadSection sectionOf (const SectionLanes<double>& s) noexcept { return { s.b0, s.b1, s.b2, s.a1, s.a2 }; }
+
 /** The matched 12 dB/oct shelf of a prototype; frequency and sample rate as clamped. */
 BiquadSection matchedTwelveDbShelf (const AnalogBiquad& prototype, double fc, double sampleRate) noexcept
 {
-    return matchedSecondOrder (prototype, fc, sampleRate, std::min (0.45 * sampleRate, fc));
+    return sectionOf (matchedShelfLanes<ScalarLane> (lanesOf (prototype), fc, sampleRate));
 }
 
 void addShelf (CoefficientSet& set, bool isLowShelf, double fc, double gainDb, double qc, int slope,
@@ -59,40 +59,31 @@ void addShelf (CoefficientSet& set, bool isLowShelf, double fc, double gainDb, d
 }
 
 /** The matched 12 dB/oct shelf, fading into the cookbook shelf from 0.27 fs to 0.30 fs and
-    wherever the matched one leaves the analog shelf's range. */
+    wherever the matched one leaves the analog shelf's range. Only the parts the blend takes
+    are designed. */
 CoefficientSet blendedShelf (int type, double frequency, double gainDb, double q, double sampleRate) noexcept
 {
-    // One result, filled in place, so that no set of eight sections is copied on the way out.
     CoefficientSet shelf;
+    const auto lowShelf = type == FilterType::lowShelf ? 1.0 : 0.0;
     const auto fc = clampFrequency (frequency, sampleRate);
-    const auto nearNyquist = smoothStep (std::clamp ((fc / sampleRate - 0.27) / 0.03, 0.0, 1.0));
+    const auto qc = clampQ (q);
+    const auto nearNyquist = nearNyquistLanes<ScalarLane> (fc, sampleRate);
+    const auto cookbook = [&] { return cookbookShelfLanes<ScalarLane> (lowShelf, fc, gainDb, qc, sampleRate); };
 
     if (nearNyquist >= 1.0)
     {
-        addRbjShelf (shelf, sampleRate, frequency, gainDb, type, q);
+        addSection (shelf, sectionOf (cookbook()));
         return shelf;
     }
 
-    const auto prototype = twelveDbShelfPrototype (type == FilterType::lowShelf, gainDb, clampQ (q));
-    addSection (shelf, matchedTwelveDbShelf (prototype, fc, sampleRate));
+    const auto prototype = shelfPrototypeLanes<ScalarLane> (lowShelf, gainDb, qc);
+    const auto matched = matchedShelfLanes<ScalarLane> (prototype, fc, sampleRate);
+    const auto error = sectionMatchError (sectionOf (matched),
+                                          { prototype.num2, prototype.num1, prototype.num0, prototype.den1, prototype.den0 },
+                                          fc, sampleRate);
+    const auto blend = shelfBlendLanes<ScalarLane> (error, nearNyquist);
 
-    const auto error = prototypeMatchError (shelf, prototype, fc, sampleRate);
-    const auto blend = std::max (smoothStep (std::clamp ((error - 0.0288) / 0.0271, 0.0, 1.0)), nearNyquist);
-
-    if (blend <= 0.0)
-        return shelf;
-
-    CoefficientSet cookbook;
-    addRbjShelf (cookbook, sampleRate, frequency, gainDb, type, q);
-
-    auto& m = shelf.sections[0];
-    const auto& r = cookbook.sections[0];
-    const auto mix = [blend] (double& from, double to) { from = blend >= 1.0 ? to : from + (to - from) * blend; };
-    mix (m.b0, r.b0);
-    mix (m.b1, r.b1);
-    mix (m.b2, r.b2);
-    mix (m.a1, r.a1);
-    mix (m.a2, r.a2);
+    addSection (shelf, sectionOf (blend <= 0.0 ? matched : blendSectionLanes<ScalarLane> (matched, cookbook(), blend)));
     return shelf;
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "BandPrototypes.h"
 
-#include "MatchedLanes.h"
+#include "ShelfFormulaLanes.h"
 #include "PowerOfTen.h"
 
 namespace quirn
@@ -8,13 +8,8 @@ namespace quirn
 
 AnalogBiquad twelveDbShelfPrototype (bool isLowShelf, double gainDb, double q) noexcept
 {
-    const auto a = powerOfTen (gainDb / 40.0);
-    const auto rootA = powerOfTen (gainDb / 80.0);
-
-    if (isLowShelf)
-        return { 1.0, rootA / q, a, 1.0 / (rootA * q), 1.0 / a };
-
-    return { a * a, a * rootA / q, a, rootA / q, a };
+    const auto p = shelfPrototypeLanes<ScalarLane> (isLowShelf ? 1.0 : 0.0, gainDb, q);
+    return { p.num2, p.num1, p.num0, p.den1, p.den0 };
 }
 
 AnalogFirstOrder sixDbShelfPrototype (bool isLowShelf, double gainDb) noexcept

@@ -1,6 +1,7 @@
 #include "MatchedDesign.h"
 
 #include "MatchedLanes.h"
+#include "ShelfFormulaLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@ namespace quirn
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
-
-SectionLanes<double> lanesOf (const BiquadSection& s) noexcept { return { s.b0, s.b1, s.b2, s.a1, s.a2 }; }
 
 BiquadSection sectionOf (const SectionLanes<double>& s) noexcept { return { s.b0, s.b1, s.b2, s.a1, s.a2 }; }
 
@@ -43,23 +42,7 @@ BiquadSection matchedFirstOrder (const AnalogFirstOrder& prototype, double frequ
 BiquadSection matchedSecondOrder (const AnalogBiquad& prototype, double frequency, double sampleRate,
                                   double matchingFrequency) noexcept
 {
-    auto section = lanesOf (BiquadSection {});
-    setPrototypePoleLanes<ScalarLane> (section, lanesOf (prototype), 2.0 * pi * frequency / sampleRate);
-    const auto powers = denominatorPowerLanes (section);
-
-    const auto sine = std::sin (pi * matchingFrequency / sampleRate);
-    const auto phi1 = sine * sine;
-    const auto phi0 = 1.0 - phi1;
-    const auto phi2 = 4.0 * phi0 * phi1;
-
-    const auto r0 = analogMagnitudeSquared (prototype, 0.0) * powers.a0;
-    const auto r1 = analogMagnitudeSquared (prototype, sampleRate / (2.0 * frequency)) * powers.a1;
-    const auto matched = analogMagnitudeSquared (prototype, matchingFrequency / frequency)
-                       * (powers.a0 * phi0 + powers.a1 * phi1 + powers.a2 * phi2);
-    const auto b2 = (matched - r0 * phi0 - r1 * phi1) / phi2;
-
-    setNumeratorLanes<ScalarLane> (section, std::sqrt (std::max (r0, 0.0)), std::sqrt (std::max (r1, 0.0)), b2);
-    return sectionOf (section);
+    return sectionOf (matchedSecondOrderLanes<ScalarLane> (lanesOf (prototype), frequency, sampleRate, matchingFrequency));
 }
 
 BiquadSection matchedPeak (const AnalogBiquad& prototype, double frequency, double sampleRate) noexcept

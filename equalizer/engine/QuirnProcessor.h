@@ -123,7 +123,7 @@ private:
         float frequency, gain, q;
         bool structural;
     };
-    // Every band's update at a grid cell start, the 12 dB/oct bells designed in one batch.
+    // Every band's update at a grid cell start, the 12 dB/oct bells and shelves each designed in one batch.
     void updateBands (const BandTargets* targets);
     // Smoothing, enable fade and dynamics of one band at a grid cell start; true when the
     // band needs the design it describes in redesign.

@@ -6,6 +6,7 @@
 #include "equalizer/engine/BellBatch.h"
 #include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/RunawayGuard.h"
+#include "equalizer/engine/ShelfBatch.h"
 #include "equalizer/engine/StereoPlacement.h"
 
 #include <algorithm>
@@ -156,35 +157,45 @@ bool QuirnProcessor::allBandsSteady (const BandTargets* targets) const
 //==============================================================================
 void QuirnProcessor::updateBands (const BandTargets* targets)
 {
-    // Each band's result depends on its own settings alone, so designing its bell beside
-    // others in the batch gives the bits designBand would.
-    const bool batchBells = isUsableSampleRate (currentSampleRate);
+    // Each band's result depends on its own settings alone, so designing its bell or shelf
+    // beside others in a batch gives the bits designBand would.
+    const bool batch = isUsableSampleRate (currentSampleRate);
     BandRedesign redesigns[numBands];
     BellSettings bells[numBands];
-    int bellBands[numBands];
-    int bellCount = 0;
+    ShelfSettings shelves[numBands];
+    int bellBands[numBands], shelfBands[numBands];
+    int bellCount = 0, shelfCount = 0;
 
     for (int i = 0; i < numBands; ++i)
     {
         auto& r = redesigns[i];
         if (! updateBand (i, subBlockLength, targets[i], r))
             continue;
-        if (batchBells && r.type == FilterType::bell && r.bellSlope <= 0)
+        if (batch && r.type == FilterType::bell && r.bellSlope <= 0)
         {
             bells[bellCount] = { r.frequency, r.gain, r.q };
             bellBands[bellCount++] = i;
+            continue;
+        }
+        if (batch && (r.type == FilterType::lowShelf || r.type == FilterType::highShelf) && slopeDbPerOctave (r.slope) == 12)
+        {
+            shelves[shelfCount] = { r.type == FilterType::lowShelf, r.frequency, r.gain, r.q };
+            shelfBands[shelfCount++] = i;
             continue;
         }
         const auto design = designBand (r.type, r.frequency, r.gain, r.q, r.slope, r.bellSlope, currentSampleRate);
         applyBandDesign (i, r, design.sections, design.count);
     }
 
-    if (bellCount == 0)
-        return;
     BiquadSection sections[numBands];
-    designTwelveDbBells (bells, bellCount, currentSampleRate, sections);
+    if (bellCount > 0)
+        designTwelveDbBells (bells, bellCount, currentSampleRate, sections);
     for (int k = 0; k < bellCount; ++k)
         applyBandDesign (bellBands[k], redesigns[bellBands[k]], sections + k, 1);
+    if (shelfCount > 0)
+        designTwelveDbShelves (shelves, shelfCount, currentSampleRate, sections);
+    for (int k = 0; k < shelfCount; ++k)
+        applyBandDesign (shelfBands[k], redesigns[shelfBands[k]], sections + k, 1);
 }
 
 bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandTargets& target, BandRedesign& redesign)

@@ -4,6 +4,7 @@
 #include "FilterSettings.h"
 #include "NormalisedSection.h"
 #include "PowerOfTen.h"
+#include "ShelfFormulaLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,33 +66,9 @@ void addRbjShelf (CoefficientSet& set, double sampleRate, double frequency, doub
                   double q) noexcept
 {
     resetCoefficientSet (set);
-
-    const auto fc = clampFrequency (frequency, sampleRate);
-    const auto qc = clampQ (q);
-    const auto a = powerOfTen (gainDb / 40.0);
-    const auto w0 = 2.0 * pi * fc / sampleRate;
-    const auto alpha = std::sin (w0) / (2.0 * qc);
-    const auto beta = 2.0 * powerOfTen (gainDb / 80.0) * alpha;
-    const auto c = std::cos (w0);
-
-    if (type == FilterType::lowShelf)
-    {
-        addSection (set, normalisedSection (a * ((a + 1.0) - (a - 1.0) * c + beta),
-                                            2.0 * a * ((a - 1.0) - (a + 1.0) * c),
-                                            a * ((a + 1.0) - (a - 1.0) * c - beta),
-                                            (a + 1.0) + (a - 1.0) * c + beta,
-                                            -2.0 * ((a - 1.0) + (a + 1.0) * c),
-                                            (a + 1.0) + (a - 1.0) * c - beta));
-    }
-    else
-    {
-        addSection (set, normalisedSection (a * ((a + 1.0) + (a - 1.0) * c + beta),
-                                            -2.0 * a * ((a - 1.0) + (a + 1.0) * c),
-                                            a * ((a + 1.0) + (a - 1.0) * c - beta),
-                                            (a + 1.0) - (a - 1.0) * c + beta,
-                                            2.0 * ((a - 1.0) - (a + 1.0) * c),
-                                            (a + 1.0) - (a - 1.0) * c - beta));
-    }
+    const auto s = cookbookShelfLanes<ScalarLane> (type == FilterType::lowShelf ? 1.0 : 0.0,
+                                                   clampFrequency (frequency, sampleRate), gainDb, clampQ (q), sampleRate);
+    addSection (set, { s.b0, s.b1, s.b2, s.a1, s.a2 });
 }
 
 } // namespace quirn

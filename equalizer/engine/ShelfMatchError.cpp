@@ -94,8 +94,8 @@ void addExtremeCandidates (SquaredRange& range, const double* axis, const AxisBu
 
 /** One section on a prepared grid: both magnitudes are ratios of quadratics (in f^2 and in
     sin^2(w/2)), so a few points give the same extremes as the whole grid. */
-double sectionMatchError (const BiquadSection& s, const AnalogBiquad& p, double frequency,
-                          const ShelfMatchGrid& grid) noexcept
+double gridMatchError (const BiquadSection& s, const AnalogBiquad& p, double frequency,
+                       const ShelfMatchGrid& grid) noexcept
 {
     SquaredRange analog, digital;
 
@@ -133,7 +133,7 @@ double prototypeMatchError (const CoefficientSet& design, const AnalogBiquad& pr
     const auto* grid = ShelfMatchGrid::find (sampleRate);
 
     if (grid != nullptr && design.count == 1)
-        return sectionMatchError (design.sections[0], prototype, frequency, *grid);
+        return gridMatchError (design.sections[0], prototype, frequency, *grid);
 
     SquaredRange analog, digital;
     const auto visit = [&] (double f, const auto& pointAt)
@@ -156,6 +156,17 @@ double prototypeMatchError (const CoefficientSet& design, const AnalogBiquad& pr
     }
 
     return matchError (analog, digital);
+}
+
+double sectionMatchError (const BiquadSection& design, const AnalogBiquad& prototype, double frequency,
+                          double sampleRate) noexcept
+{
+    if (const auto* grid = ShelfMatchGrid::find (sampleRate))
+        return gridMatchError (design, prototype, frequency, *grid);
+
+    CoefficientSet set;
+    addSection (set, design);
+    return prototypeMatchError (set, prototype, frequency, sampleRate);
 }
 
 double shelfMatchError (const CoefficientSet& design, bool isLowShelf, double frequency, double gainDb, double q,

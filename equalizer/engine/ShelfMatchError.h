@@ -16,4 +16,8 @@ double shelfMatchError (const CoefficientSet& design, bool isLowShelf, double fr
 double prototypeMatchError (const CoefficientSet& design, const AnalogBiquad& prototype, double frequency,
                             double sampleRate) noexcept;
 
+/** The same comparison for a design of one section. */
+double sectionMatchError (const BiquadSection& design, const AnalogBiquad& prototype, double frequency,
+                          double sampleRate) noexcept;
+
 } // namespace quirn

@@ -4,6 +4,7 @@
 #include "equalizer/engine/BellBatch.h"
 #include "equalizer/engine/ChainKernels.h"
 #include "equalizer/engine/FilterSettings.h"
+#include "equalizer/engine/ShelfBatch.h"
 
 #include <chrono>
 #include <cmath>
@@ -184,6 +185,66 @@ void sixteenBellsInOneBatch (benchmark::State& state)
     useKernelPath (bestKernelPath());
 }
 BENCHMARK (sixteenBellsInOneBatch)
+    ->ArgName ("path")
+    ->Arg (int (KernelPath::sse2))
+    ->Arg (int (KernelPath::avx2))
+    ->Arg (int (KernelPath::avx512));
+
+/** Sixteen 12 dB/oct shelves, low and high alternating, over 64 grid cells of automation,
+    each redesigned in every cell; the upper ones glide through the blend region. */
+struct GlidingShelves
+{
+    static constexpr int cells = 64;
+    ShelfSettings settings[cells][16];
+
+    GlidingShelves()
+    {
+        const GlidingBells bells;
+        for (int cell = 0; cell < cells; ++cell)
+            for (int i = 0; i < 16; ++i)
+            {
+                const auto& bell = bells.settings[cell][i];
+                settings[cell][i] = { i % 2 == 0, 1.8f * bell.frequency, bell.gainDb, 0.7071f * bell.q };
+            }
+    }
+};
+
+void sixteenShelvesOneByOne (benchmark::State& state)
+{
+    const GlidingShelves shelves;
+    int cell = 0;
+    for (auto _ : state)
+    {
+        for (const auto& s : shelves.settings[cell])
+            benchmark::DoNotOptimize (designBand (s.lowShelf ? FilterType::lowShelf : FilterType::highShelf, s.frequency,
+                                                  s.gainDb, s.q, 1, 0, sampleRate));
+        cell = (cell + 1) % GlidingShelves::cells;
+    }
+}
+BENCHMARK (sixteenShelvesOneByOne);
+
+/** The same sixteen designs in one batch, on each kernel path. */
+void sixteenShelvesInOneBatch (benchmark::State& state)
+{
+    const auto path = KernelPath (state.range (0));
+    if (! kernelPathSupported (path))
+    {
+        state.SkipWithError ("this CPU lacks the instruction set");
+        return;
+    }
+    useKernelPath (path);
+    const GlidingShelves shelves;
+    BiquadSection sections[16];
+    int cell = 0;
+    for (auto _ : state)
+    {
+        designTwelveDbShelves (shelves.settings[cell], 16, sampleRate, sections);
+        benchmark::DoNotOptimize (sections);
+        cell = (cell + 1) % GlidingShelves::cells;
+    }
+    useKernelPath (bestKernelPath());
+}
+BENCHMARK (sixteenShelvesInOneBatch)
     ->ArgName ("path")
     ->Arg (int (KernelPath::sse2))
     ->Arg (int (KernelPath::avx2))
