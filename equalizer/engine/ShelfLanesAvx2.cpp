@@ -26,10 +26,11 @@ namespace quirn
 
 namespace
 {
-// 4 doubles, without the aliasing attribute of the intrinsics' type.
+// 4 doubles (without the aliasing attribute of the intrinsics' type) and their bits.
 using FourDoubles = double __attribute__ ((vector_size (32)));
+using FourWords = std::uint64_t __attribute__ ((vector_size (32)));
 
-struct Avx2Lane : VectorLane<FourDoubles>
+struct Avx2Lane : VectorLane<FourDoubles, FourWords>
 {
     static FourDoubles squareRoot (FourDoubles v) { return _mm256_sqrt_pd (v); }
 };

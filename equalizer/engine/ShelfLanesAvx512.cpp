@@ -31,10 +31,11 @@ namespace quirn
 
 namespace
 {
-// 8 doubles, without the aliasing attribute of the intrinsics' type.
+// 8 doubles (without the aliasing attribute of the intrinsics' type) and their bits.
 using EightDoubles = double __attribute__ ((vector_size (64)));
+using EightWords = std::uint64_t __attribute__ ((vector_size (64)));
 
-struct Avx512Lane : VectorLane<EightDoubles>
+struct Avx512Lane : VectorLane<EightDoubles, EightWords>
 {
     static EightDoubles squareRoot (EightDoubles v) { return _mm512_sqrt_pd (v); }
 };

@@ -2,6 +2,7 @@
 
 #include "equalizer/engine/ShelfFormulaLanes.h"
 
+#include <cstdint>
 #include <emmintrin.h>
 
 namespace quirn
@@ -9,10 +10,11 @@ namespace quirn
 
 namespace
 {
-// 2 doubles, without the aliasing attribute of the intrinsics' type.
+// 2 doubles (without the aliasing attribute of the intrinsics' type) and their bits.
 using TwoDoubles = double __attribute__ ((vector_size (16)));
+using TwoWords = std::uint64_t __attribute__ ((vector_size (16)));
 
-struct Sse2Lane : VectorLane<TwoDoubles>
+struct Sse2Lane : VectorLane<TwoDoubles, TwoWords>
 {
     static TwoDoubles squareRoot (TwoDoubles v) { return _mm_sqrt_pd (v); }
 };
