@@ -41,12 +41,23 @@ inline Coefficients steadyCoefficients (const StageChain& c, int k)
 }
 
 // The coefficients of stages k and k + 1 at ramp positions r, each as c + delta r (fused).
-inline Coefficients glidingCoefficients (const StageChain& c, int k, __m256d r)
+template <typename Glides>
+inline Coefficients glidingCoefficients (const Glides& c, int k, __m256d r)
 {
     const auto at = [r] (const double* from, const double* delta)
     { return _mm256_fmadd_pd (_mm256_load_pd (delta), r, _mm256_load_pd (from)); };
     return { at (c.b0[k], c.db0[k]), at (c.b1[k], c.db1[k]), at (c.b2[k], c.db2[k]), at (c.a1[k], c.da1[k]),
              at (c.a2[k], c.da2[k]) };
+}
+
+// The coefficients of stages k and k + 1 in a run over cells, each stage at its frame's cell;
+// only the lower stage can have reached the later cell.
+inline Coefficients cellCoefficients (const StageChain& chain, int k, __m256d r, const skewed::CellsOfGroup& at)
+{
+    const CellGlides& g = *chain.cellGlides;
+    return skewed::cellCoefficients<Coefficients> (
+        g, k, at, [&] (int entry, int cell) { return glidingCoefficients (g, entry, _mm256_sub_pd (r, _mm256_set1_pd (cell))); },
+        [&] (__m256d early, __m256d late) { return _mm256_blend_pd (early, late, 0x3); });
 }
 
 // One sample of stages k and k + 1 (lanes: k left, k right, k+1 left, k+1 right): runStage's
@@ -81,9 +92,10 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
 {
     constexpr int stages = 2 * P;
     constexpr bool glides = (Motion & stageGlides) != 0, mixes = (Motion & stageMixes) != 0;
-    constexpr bool tapped = (Motion & stageTapped) != 0;
+    constexpr bool tapped = (Motion & stageTapped) != 0, byCells = (Motion & stageCells) != 0;
     __m256d s1[P], s2[P], y[P], skew[P];
     const double scale = chain.rampScale;
+    const skewed::CellGrid grid (chain, byCells);
     skewed::ChunkTaps<stages> taps (chain, first);
     for (int p = 0; p < P; ++p)
     {
@@ -108,7 +120,9 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         const int k = first + 2 * p;
         const __m256d r = _mm256_sub_pd (r0, skew[p]);
         __m128 out;
-        if constexpr (glides)
+        if constexpr (byCells)
+            out = stepPair (cellCoefficients (chain, k, r, grid.of (t - 2 * p, 2)), x, s1[p], s2[p]);
+        else if constexpr (glides)
             out = stepPair (glidingCoefficients (chain, k, r), x, s1[p], s2[p]);
         else
             out = stepPair (steadyCoefficients (chain, k), x, s1[p], s2[p]);

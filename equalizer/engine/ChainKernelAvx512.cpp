@@ -50,12 +50,23 @@ inline Coefficients steadyCoefficients (const StageChain& c, int k)
 
 // The coefficients of stages k to k + 3 at ramp positions r, each as c + delta r (fused,
 // as on the AVX2 path).
-inline Coefficients glidingCoefficients (const StageChain& c, int k, __m512d r)
+template <typename Glides>
+inline Coefficients glidingCoefficients (const Glides& c, int k, __m512d r)
 {
     const auto at = [r] (const double* from, const double* delta)
     { return _mm512_fmadd_pd (_mm512_load_pd (delta), r, _mm512_load_pd (from)); };
     return { at (c.b0[k], c.db0[k]), at (c.b1[k], c.db1[k]), at (c.b2[k], c.db2[k]), at (c.a1[k], c.da1[k]),
              at (c.a2[k], c.da2[k]) };
+}
+
+// The coefficients of stages k to k + 3 in a run over cells, each stage at its frame's cell.
+inline Coefficients cellCoefficients (const StageChain& chain, int k, __m512d r, const skewed::CellsOfGroup& at)
+{
+    const CellGlides& g = *chain.cellGlides;
+    const auto lanes = static_cast<__mmask8> (skewed::channelBits (at.lateStages));
+    return skewed::cellCoefficients<Coefficients> (
+        g, k, at, [&] (int entry, int cell) { return glidingCoefficients (g, entry, _mm512_sub_pd (r, _mm512_set1_pd (cell))); },
+        [&] (__m512d early, __m512d late) { return _mm512_mask_blend_pd (lanes, early, late); });
 }
 
 // One sample of stages k to k + 3 (a channel pair per stage, lowest stage first): runStage's
@@ -109,11 +120,12 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
 {
     constexpr int stages = 4 * Q;
     constexpr bool glides = (Motion & stageGlides) != 0, mixes = (Motion & stageMixes) != 0;
-    constexpr bool tapped = (Motion & stageTapped) != 0;
+    constexpr bool tapped = (Motion & stageTapped) != 0, byCells = (Motion & stageCells) != 0;
     __m512d s1[Q], s2[Q], y[Q];
     bool quadTapped[Q];
     skewed::ChunkTaps<stages> taps (chain, first);
     const double scale = chain.rampScale;
+    const skewed::CellGrid grid (chain, byCells);
     for (int q = 0; q < Q; ++q)
     {
         s1[q] = _mm512_load_pd (chain.state1[first + 4 * q]);
@@ -142,7 +154,9 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         const int k = first + 4 * q;
         const __m512d r = _mm512_sub_pd (r0, _mm512_set1_pd (4 * q * scale));
         __m256 out;
-        if constexpr (glides)
+        if constexpr (byCells)
+            out = stepQuad (cellCoefficients (chain, k, r, grid.of (t - 4 * q, 4)), x, s1[q], s2[q]);
+        else if constexpr (glides)
             out = stepQuad (glidingCoefficients (chain, k, r), x, s1[q], s2[q]);
         else
             out = stepQuad (steadyCoefficients (chain, k), x, s1[q], s2[q]);

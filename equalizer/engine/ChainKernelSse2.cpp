@@ -26,7 +26,8 @@ inline Coefficients steadyCoefficients (const StageChain& c, int k)
 }
 
 // Stage k's coefficients at ramp position r, each as c + delta r.
-inline Coefficients glidingCoefficients (const StageChain& c, int k, __m128d r)
+template <typename Glides>
+inline Coefficients glidingCoefficients (const Glides& c, int k, __m128d r)
 {
     const auto at = [r] (const double* from, const double* delta)
     { return _mm_add_pd (_mm_load_pd (from), _mm_mul_pd (_mm_load_pd (delta), r)); };
@@ -66,7 +67,7 @@ template <int G, int Motion>
 __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* frames, int n)
 {
     constexpr bool glides = (Motion & stageGlides) != 0, mixes = (Motion & stageMixes) != 0;
-    constexpr bool tapped = (Motion & stageTapped) != 0;
+    constexpr bool tapped = (Motion & stageTapped) != 0, byCells = (Motion & stageCells) != 0;
     __m128d s1[G], s2[G], x[G];
     for (int k = 0; k < G; ++k)
     {
@@ -76,6 +77,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     }
     skewed::ChunkTaps<G> taps (chain, first);
     const __m128d scale = _mm_set1_pd (chain.rampScale);
+    const skewed::CellGrid grid (chain, byCells);
     __m128d r0 = _mm_set1_pd (chain.rampOrigin * chain.rampScale);
 
     const auto step = [&] (int t, int lo, int hi) __attribute__ ((always_inline))
@@ -90,7 +92,13 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
             const int stage = first + k;
             const __m128d r = _mm_sub_pd (r0, _mm_mul_pd (_mm_set1_pd (k), scale));
             __m128 y;
-            if constexpr (glides)
+            if constexpr (byCells)
+            {
+                const CellGlides& g = *chain.cellGlides;
+                const int cell = grid.of (t - k, 1).early;
+                y = stepStage (glidingCoefficients (g, cell * g.stride + stage, _mm_sub_pd (r, _mm_set1_pd (cell))), x[k], s1[k], s2[k]);
+            }
+            else if constexpr (glides)
                 y = stepStage (glidingCoefficients (chain, stage, r), x[k], s1[k], s2[k]);
             else
                 y = stepStage (steadyCoefficients (chain, stage), x[k], s1[k], s2[k]);

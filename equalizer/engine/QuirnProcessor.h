@@ -146,6 +146,16 @@ private:
     static bool runsInChain (const BandState& band, int numSamples, bool stereoInput);
     // Runs the bands gathered in chainBands through the chain, then their detectors.
     void runChainedBands (float* left, float* right, int numSamples, bool stereoInput, int position);
+    // Whether the band, on these targets, only glides in the chain or stays off: nothing in its
+    // update for the next cell depends on the audio or changes its place in the chain.
+    bool bandOnlyGlides (int band, const BandTargets& target, bool stereoInput) const;
+    // From a cell start, updates the bands cell by cell while every band only glides, then
+    // runs those cells through the chain in one pass; returns the samples done (0: none).
+    int runGlidingCells (float* left, float* right, int numSamples, bool stereoInput, const BandTargets* targets);
+    // Takes the glides of the chained bands for a cell into cellGlides and moves them to the cell's end.
+    void recordCell (int cell, bool stereoInput);
+    // Runs the recorded cells through the chain; returns the samples done.
+    int runCellsInChain (float* left, float* right, int cells, bool stereoInput);
     // The enable fade of a band that ran alone in the chain, over its input in fadeDryFrames.
     void mixAfterStages (BandState& band, int numSamples, bool stereoInput, int position);
     // One band the plain way, with its placement crossfade and the blow-up guard.
@@ -173,6 +183,12 @@ private:
     float fadeDryFrames[2 * subBlockLength] {};
     // The detectors of the chained dynamic bands, fed by the chain's taps.
     DetectorBank detectorBank;
+    // The glides of the cells run in one pass, and per cell and chained stage the band's own
+    // coefficients (from and to) and per chained band whether it glides, to run them again one by one.
+    CellGlides cellGlides;
+    BiquadSection cellFrom[CellGlides::capacity];
+    BiquadSection cellTo[CellGlides::capacity];
+    bool cellInterpolating[maxSteadyRun / subBlockLength][numBands] {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuirnProcessor)
 };

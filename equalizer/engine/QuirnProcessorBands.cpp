@@ -119,6 +119,13 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
             // While no band would change, whole grid cells run in one go.
             if (! restartSubBlocks && allBandsSteady (targets))
                 m = std::min (n - h, maxSteadyRun);
+            else if (const int done = restartSubBlocks ? 0 : runGlidingCells (left + h, stereoInput ? right + h : nullptr,
+                                                                               n - h, stereoInput, targets);
+                     done > 0)
+            {
+                h += done;
+                continue;
+            }
             else
                 updateBands (targets);
         }

@@ -1,5 +1,6 @@
 #include "equalizer/engine/QuirnProcessor.h"
 
+#include "equalizer/engine/BandDetector.h"
 #include "equalizer/engine/ChainKernels.h"
 #include "equalizer/engine/RunawayGuard.h"
 #include "equalizer/engine/StereoFrames.h"
@@ -71,6 +72,21 @@ void forEachChainedBand (Bands& bands, const int* order, int count, bool stereoI
         if (leftLane || rightLane)
             visit (b, leftLane, rightLane);
     }
+}
+
+// Copies the chain's states back into the stages of the first count bands of order, then
+// calls after (band) for each.
+template <typename Bands, typename After>
+void storeChainedStates (const StageChain& chain, Bands& bands, const int* order, int count, bool stereoInput,
+                         After&& after)
+{
+    int index = 0;
+    forEachChainedBand (bands, order, count, stereoInput, [&] (BandState& b, bool leftLane, bool rightLane)
+    {
+        for (int k = 0; k < b.cascade.count; ++k)
+            storeBandStates (chain, index++, b.cascade.stages[k], b.stereoMode, stereoInput, leftLane, rightLane);
+        after (b);
+    });
 }
 } // namespace
 
@@ -166,12 +182,8 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     else
     {
         deinterleaveFrames (chainFrames, left, stereoInput ? right : nullptr, m);
-        int index = 0;
-        forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
-                            [&] (BandState& b, bool leftLane, bool rightLane)
+        storeChainedStates (chain, bands, chainBands, chainBandCount, stereoInput, [&] (BandState& b)
         {
-            for (int k = 0; k < b.cascade.count; ++k)
-                storeBandStates (chain, index++, b.cascade.stages[k], b.stereoMode, stereoInput, leftLane, rightLane);
             // A glide leaves the coefficients of the piece's last sample, as the plain path does.
             if (b.interpolating)
                 interpolateCoefficients (b, pos + m - 1);
@@ -179,6 +191,170 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
         detectorBank.run (m, stereoInput);
     }
     chainBandCount = 0;
+}
+
+bool QuirnProcessor::bandOnlyGlides (int i, const BandTargets& t, bool stereoInput) const
+{
+    const auto& b = bands[static_cast<size_t> (i)];
+    if (t.placement != b.stereoMode || crossfadeProgress[i] < 1.0f)
+        return false;
+    if (! t.on)
+        return b.enable <= 0.0f && b.enableStart <= 0.0f;
+    // Any range on a type with dynamics may start them, which hangs the designs on the audio.
+    const bool mayBeDynamic = b.dynamicActive || (typeHasDynamics (t.type) && t.dynamicRange != 0.0f);
+    return b.enable >= 1.0f && b.enableStart >= 1.0f && b.designed && b.cascade.count > 0 && ! mayBeDynamic
+           && t.type == b.designedType && t.slope == b.designedSlope && t.bellSlope == b.designedBellSlope
+           && ! onMidSide (b.stereoMode, stereoInput) && runsInChain (b, subBlockLength, stereoInput);
+}
+
+int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, bool stereoInput,
+                                     const BandTargets* firstTargets)
+{
+    const int available = std::min (numSamples, maxSteadyRun) / subBlockLength;
+    if (available < 2)
+        return 0;
+    for (int i = 0; i < numBands; ++i)
+        if (! bandOnlyGlides (i, firstTargets[i], stereoInput))
+            return 0;
+
+    // The bands processBands would chain, with their stage counts.
+    const auto gatherChain = [this] (int* order, int* counts)
+    {
+        int gathered = 0;
+        for (int i = 0; i < numBands; ++i)
+        {
+            const auto& b = bands[static_cast<size_t> (i)];
+            if ((b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0)
+            {
+                order[gathered] = i;
+                counts[gathered++] = b.cascade.count;
+            }
+        }
+        return gathered;
+    };
+    int counts[numBands] {};
+    chainBandCount = gatherChain (chainBands, counts);
+    int stages = 0;
+    forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
+                        [&stages] (BandState& b, bool, bool) { stages += b.cascade.count; });
+    int cells = available;
+    while (cells > 1 && ! cellGlidesFit (cells, stages))
+        --cells;
+    if (chainBandCount == 0 || cells < 2)
+    {
+        chainBandCount = 0;
+        return 0;
+    }
+    beginCellGlides (cellGlides, cells, stages);
+
+    BandTargets targets[numBands];
+    std::copy (firstTargets, firstTargets + numBands, targets);
+    for (int cell = 0; cell < cells; ++cell)
+    {
+        if (cell > 0)
+        {
+            for (int i = 0; i < numBands; ++i)
+                targets[i] = readBandTargets (i);
+            bool glideOnly = ! allBandsSteady (targets);
+            for (int i = 0; i < numBands; ++i)
+                glideOnly = glideOnly && bandOnlyGlides (i, targets[i], stereoInput);
+            if (! glideOnly)
+                return runCellsInChain (left, right, cell, stereoInput);
+        }
+        updateBands (targets);
+        int order[numBands], updatedCounts[numBands];
+        const bool sameChain = gatherChain (order, updatedCounts) == chainBandCount
+                               && std::equal (order, order + chainBandCount, chainBands)
+                               && std::equal (updatedCounts, updatedCounts + chainBandCount, counts);
+        if (! sameChain)
+        {
+            // This cell, already updated, runs on its own after those before it.
+            const int done = runCellsInChain (left, right, cell, stereoInput);
+            processBands (left + done, stereoInput ? right + done : nullptr, subBlockLength, stereoInput, 0);
+            return done + subBlockLength;
+        }
+        recordCell (cell, stereoInput);
+    }
+    return runCellsInChain (left, right, cells, stereoInput);
+}
+
+void QuirnProcessor::recordCell (int cell, bool stereoInput)
+{
+    int index = 0, g = 0;
+    forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
+                        [&] (BandState& b, bool leftLane, bool rightLane)
+    {
+        cellInterpolating[cell][g++] = b.interpolating;
+        for (int k = 0; k < b.cascade.count; ++k)
+        {
+            const auto& from = b.interpolating ? b.fromCoefficients[k] : b.cascade.stages[k].coefficients;
+            const auto& to = b.interpolating ? b.toCoefficients[k] : from;
+            setCellGlide (cellGlides, cell, index, from, to, leftLane, rightLane);
+            cellFrom[cell * cellGlides.stride + index] = from;
+            cellTo[cell * cellGlides.stride + index++] = to;
+        }
+        // The cell's end, as processBands leaves it, so that the next update glides on from there.
+        b.cascadeFadeBase = b.cascadeFade;
+        if (b.interpolating)
+            interpolateCoefficients (b, subBlockLength - 1);
+    });
+}
+
+int QuirnProcessor::runCellsInChain (float* left, float* right, int cells, bool stereoInput)
+{
+    const int m = cells * subBlockLength;
+    chain.count = 0;
+    chainOnMidSide = false;
+    if (cells == 0)
+    {
+        chainBandCount = 0;
+        return 0;
+    }
+    forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
+                        [this, stereoInput] (BandState& b, bool leftLane, bool rightLane)
+    {
+        for (int k = 0; k < b.cascade.count; ++k)
+            appendBandStage (chain, b.cascade.stages[k], b.stereoMode, stereoInput, leftLane, rightLane);
+    });
+    cellGlides.cells = cells;
+    glideByCells (chain, cellGlides, subBlockLength);
+    interleaveFrames (left, stereoInput ? right : nullptr, chainFrames, m);
+    runChain (chain, chainFrames, m);
+
+    if (isRunaway (chainFrames, 2 * m))
+    {
+        // Something blew up: run the cells one by one from their recorded glides, as they would
+        // have run without the look ahead, so that the guard acts on the same pieces.
+        const int bandCount = chainBandCount;
+        for (int cell = 0; cell < cells; ++cell)
+        {
+            int index = 0, g = 0;
+            forEachChainedBand (bands, chainBands, bandCount, stereoInput, [&] (BandState& b, bool, bool)
+            {
+                b.interpolating = cellInterpolating[cell][g++];
+                for (int k = 0; k < b.cascade.count; ++k, ++index)
+                {
+                    const int entry = cell * cellGlides.stride + index;
+                    if (b.interpolating)
+                    {
+                        b.fromCoefficients[k] = cellFrom[entry];
+                        b.toCoefficients[k] = cellTo[entry];
+                    }
+                    b.cascade.stages[k].coefficients = cellTo[entry];
+                }
+            });
+            chainBandCount = bandCount;
+            const int offset = cell * subBlockLength;
+            runChainedBands (left + offset, stereoInput ? right + offset : nullptr, subBlockLength, stereoInput, 0);
+        }
+    }
+    else
+    {
+        deinterleaveFrames (chainFrames, left, stereoInput ? right : nullptr, m);
+        storeChainedStates (chain, bands, chainBands, chainBandCount, stereoInput, [] (BandState&) {});
+    }
+    chainBandCount = 0;
+    return m;
 }
 
 void QuirnProcessor::mixAfterStages (BandState& b, int m, bool stereoInput, int pos)

@@ -2,7 +2,8 @@
 
 // Shared by the chain kernels. Each kernel file includes this after choosing its instruction
 // set, so every definition here has internal linkage: each kernel gets its own copy built for
-// its own instructions, and none can stand in for another's at link time.
+// its own instructions, and none can stand in for another's at link time. It needs
+// StageChain.h, which each kernel includes before the switch.
 
 #include <algorithm>
 #include <emmintrin.h>
@@ -106,6 +107,52 @@ static inline unsigned channelBits (unsigned stages)
     return m | (m << 1);
 }
 
+// Where a group of stages stands in a run over cells: the cells of its last and first
+// stages, and a bit for each stage already in the later one when they differ.
+struct CellsOfGroup
+{
+    int late, early;
+    unsigned lateStages;
+};
+
+// The cells of a chain's run: their length, a power of two, and their number (one unless
+// the run is over cells).
+struct CellGrid
+{
+    int shift, cells;
+
+    template <typename Chain>
+    CellGrid (const Chain& chain, bool byCells)
+        : shift (__builtin_ctz (static_cast<unsigned> (1.0 / chain.rampScale))),
+          cells (byCells ? chain.cellGlides->cells : 1)
+    {
+    }
+
+    // The cells of a group of width stages when stage l works on frame frame0 - l, clamped
+    // to the run's.
+    CellsOfGroup of (int frame0, int width) const
+    {
+        const auto cellOf = [this] (int frame) { return frame < 0 ? 0 : std::min (frame >> shift, cells - 1); };
+        const int late = cellOf (frame0), early = cellOf (frame0 - width + 1);
+        return { late, early, late == early ? 0u : (2u << (frame0 - (late << shift))) - 1u };
+    }
+};
+
+// The coefficients of a group of stages in a run over cells, each stage at its frame's cell:
+// glide (entry, cell) gives them all as they are in one cell, blend (a, b) takes a's lanes
+// in the group's earlier cell and b's in its later one.
+template <typename Coefficients, typename Glides, typename Glide, typename Blend>
+static inline Coefficients cellCoefficients (const Glides& glides, int k, const CellsOfGroup& at, Glide&& glide,
+                                             Blend&& blend)
+{
+    const Coefficients early = glide (at.early * glides.stride + k, at.early);
+    if (at.lateStages == 0)
+        return early;
+    const Coefficients late = glide (at.late * glides.stride + k, at.late);
+    return { blend (early.b0, late.b0), blend (early.b1, late.b1), blend (early.b2, late.b2), blend (early.a1, late.a1),
+             blend (early.a2, late.a2) };
+}
+
 // The motions of the count stages from first, together.
 template <typename Chain>
 static inline int motionOf (const Chain& chain, int first, int count)
@@ -116,11 +163,16 @@ static inline int motionOf (const Chain& chain, int first, int count)
     return motion;
 }
 
-// Calls run with the motion bits as a compile-time constant, so that a chunk is built for
-// exactly the motions it has.
+// Calls run with the motion bits (StageMotion) as a compile-time constant, so that a chunk
+// is built for exactly the motions it has; a run over cells only glides.
 template <typename Run>
 static inline void withMotion (int motion, Run&& run)
 {
+    if ((motion & stageCells) != 0)
+    {
+        run (std::integral_constant<int, stageGlides | stageCells> {});
+        return;
+    }
     switch (motion & 7)
     {
         case 0: run (std::integral_constant<int, 0> {}); break;

@@ -31,6 +31,22 @@ int appendEmpty (StageChain& chain)
 }
 
 bool laneFlagged (int lane, bool left, bool right) { return lane == 0 ? left : right; }
+
+// Entry index of a chain or CellGlides glides from `from` at r = 0 to `to` at r = 1 in the lane.
+template <typename Glides>
+void setGlide (Glides& g, int index, int lane, const BiquadSection& from, const BiquadSection& to)
+{
+    g.b0[index][lane] = from.b0;
+    g.b1[index][lane] = from.b1;
+    g.b2[index][lane] = from.b2;
+    g.a1[index][lane] = from.a1;
+    g.a2[index][lane] = from.a2;
+    g.db0[index][lane] = to.b0 - from.b0;
+    g.db1[index][lane] = to.b1 - from.b1;
+    g.db2[index][lane] = to.b2 - from.b2;
+    g.da1[index][lane] = to.a1 - from.a1;
+    g.da2[index][lane] = to.a2 - from.a2;
+}
 } // namespace
 
 void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool right)
@@ -59,18 +75,8 @@ void glideLastStage (StageChain& chain, const BiquadSection& from, const BiquadS
     const int index = chain.count - 1;
     for (int lane = 0; lane < 2; ++lane)
     {
-        if (! laneFlagged (lane, left, right))
-            continue;
-        chain.b0[index][lane] = from.b0;
-        chain.b1[index][lane] = from.b1;
-        chain.b2[index][lane] = from.b2;
-        chain.a1[index][lane] = from.a1;
-        chain.a2[index][lane] = from.a2;
-        chain.db0[index][lane] = to.b0 - from.b0;
-        chain.db1[index][lane] = to.b1 - from.b1;
-        chain.db2[index][lane] = to.b2 - from.b2;
-        chain.da1[index][lane] = to.a1 - from.a1;
-        chain.da2[index][lane] = to.a2 - from.a2;
+        if (laneFlagged (lane, left, right))
+            setGlide (chain, index, lane, from, to);
     }
     chain.motion[index] |= stageGlides;
 }
@@ -100,6 +106,46 @@ void setRampPosition (StageChain& chain, int position, int length)
 {
     chain.rampOrigin = position + 1.0;
     chain.rampScale = 1.0 / length;
+}
+
+namespace
+{
+int strideFor (int stages) { return (stages + 3) / 4 * 4; }
+} // namespace
+
+bool cellGlidesFit (int cells, int stages) { return cells * strideFor (stages) <= CellGlides::capacity; }
+
+void beginCellGlides (CellGlides& glides, int cells, int stages)
+{
+    const BiquadSection identity;
+    glides.cells = cells;
+    glides.stride = strideFor (stages);
+    for (int cell = 0; cell < cells; ++cell)
+        for (int k = stages; k < glides.stride; ++k)
+            for (int lane = 0; lane < 2; ++lane)
+                setGlide (glides, cell * glides.stride + k, lane, identity, identity);
+}
+
+void setCellGlide (CellGlides& glides, int cell, int stage, const BiquadSection& from, const BiquadSection& to,
+                   bool left, bool right)
+{
+    const BiquadSection identity;
+    const int entry = cell * glides.stride + stage;
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        if (laneFlagged (lane, left, right))
+            setGlide (glides, entry, lane, from, to);
+        else
+            setGlide (glides, entry, lane, identity, identity);
+    }
+}
+
+void glideByCells (StageChain& chain, const CellGlides& glides, int length)
+{
+    chain.cellGlides = &glides;
+    setRampPosition (chain, 0, length);
+    for (int k = 0; k < chain.count; ++k)
+        chain.motion[k] = stageGlides | stageCells;
 }
 
 void storeStageStates (const StageChain& chain, int index, CascadeStage& stage, bool left, bool right)

@@ -16,11 +16,37 @@ namespace quirn
 // c + delta r, its output may be mixed with its input as x + (y - x) e with the smoothstep
 // e of wetStart + wetChange r, and its input frames may be copied to a tap.
 // The ways a stage can move, as bits.
+// stageCells: the chain runs over whole grid cells from a cell start, each stage gliding as
+// its entries in the chain's CellGlides say, cell by cell; it neither mixes nor taps then.
 enum StageMotion : int
 {
     stageGlides = 1,
     stageMixes = 2,
-    stageTapped = 4
+    stageTapped = 4,
+    stageCells = 8
+};
+
+// The glides of a chain's stages over consecutive grid cells, known before the run: entry
+// cell x stride + stage holds the stage's coefficients at r = 0 of that cell and their
+// change per unit of r, for both channels. Entries past the chain's last stage pass through.
+struct CellGlides
+{
+    // Entries in all: sixteen cells of up to 32 stages, or fewer cells of more.
+    static constexpr int capacity = 16 * 32;
+
+    alignas (64) double b0[capacity][2];
+    alignas (64) double b1[capacity][2];
+    alignas (64) double b2[capacity][2];
+    alignas (64) double a1[capacity][2];
+    alignas (64) double a2[capacity][2];
+    alignas (64) double db0[capacity][2];
+    alignas (64) double db1[capacity][2];
+    alignas (64) double db2[capacity][2];
+    alignas (64) double da1[capacity][2];
+    alignas (64) double da2[capacity][2];
+    int cells = 0;
+    // Entries per cell: the stage count rounded up to a whole quad.
+    int stride = 0;
 };
 
 struct StageChain
@@ -52,6 +78,8 @@ struct StageChain
     // Which motions (StageMotion bits) the stage has; a kernel chunk pays only for its stages'.
     int motion[capacity];
     int count = 0;
+    // The glides of a run over whole cells (stageCells); none otherwise.
+    const CellGlides* cellGlides = nullptr;
     // The ramp position of frame 0, in frames, and the scale to r (a power of two, so
     // that every position is exact).
     double rampOrigin = 1.0;
@@ -80,6 +108,23 @@ void tapLastStage (StageChain& chain, float* frames, int stride = 2);
 // Places frame 0 of the next run at position (0-based) in a ramp of length frames: r of
 // frame j is (position + j + 1) / length. length must be a power of two.
 void setRampPosition (StageChain& chain, int position, int length);
+
+// Prepares glides for the stages of a chain of stages over cells (at most
+// CellGlides::capacity entries in all, which cellGlidesFit tells): their entries past the
+// last stage pass through.
+void beginCellGlides (CellGlides& glides, int cells, int stages);
+
+// Whether cells of a chain of stages fit one CellGlides.
+bool cellGlidesFit (int cells, int stages);
+
+// Sets stage's entry in cell: its coefficients glide from `from` at r = 0 to `to` at r = 1 in
+// the channels flagged, each as from + (to - from) r; the others pass unchanged.
+void setCellGlide (CellGlides& glides, int cell, int stage, const BiquadSection& from, const BiquadSection& to,
+                   bool left, bool right);
+
+// Lets every stage of the chain glide cell by cell as glides say over its next run, which
+// starts at a cell start and covers glides.cells whole cells of length frames.
+void glideByCells (StageChain& chain, const CellGlides& glides, int length);
 
 // Copies the states of chain stage index back into stage for the channels flagged.
 void storeStageStates (const StageChain& chain, int index, CascadeStage& stage, bool left, bool right);

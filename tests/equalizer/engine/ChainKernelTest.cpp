@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -300,6 +301,67 @@ TEST_P (ChainKernel, GlidesGiveTheSameBitsHoweverTheCellIsSplit)
         }
         EXPECT_EQ (peakDifference (whole, pieces), 0.0) << "pieces of " << piece << " frames";
     }
+}
+
+// Stages gliding cell by cell over several cells in one run, against one run per cell.
+TEST_P (ChainKernel, GlidesOverCellsAsOneRunPerCell)
+{
+    std::mt19937 random (29);
+    for (int stages : { 1, 3, 4, 5, 16, 17 })
+        for (int cells : { 1, 2, 5, 16 })
+        {
+            if (! cellGlidesFit (cells, stages))
+                continue;
+            const auto start = randomStages (stages, random);
+            std::vector<std::vector<CascadeStage>> ends;
+            for (int c = 0; c <= cells; ++c)
+                ends.push_back (randomStages (stages, random));
+            // Every third stage filters the left channel only; glides run from one cell's end to the next.
+            const auto leftOnly = [] (int k) { return k % 3 == 2; };
+            const auto input = randomFrames (32 * cells, random);
+
+            auto perCell = input;
+            auto cellStages = start;
+            for (int c = 0; c < cells; ++c)
+            {
+                StageChain chain;
+                setRampPosition (chain, 0, 32);
+                for (int k = 0; k < stages; ++k)
+                {
+                    appendStage (chain, cellStages[size_t (k)], true, ! leftOnly (k));
+                    glideLastStage (chain, ends[size_t (c)][size_t (k)].coefficients,
+                                    ends[size_t (c + 1)][size_t (k)].coefficients, true, ! leftOnly (k));
+                }
+                runChain (chain, perCell.data() + 64 * c, 32);
+                for (int k = 0; k < stages; ++k)
+                    storeStageStates (chain, k, cellStages[size_t (k)], true, ! leftOnly (k));
+            }
+
+            auto glides = std::make_unique<CellGlides>();
+            beginCellGlides (*glides, cells, stages);
+            StageChain chain;
+            for (int k = 0; k < stages; ++k)
+            {
+                appendStage (chain, start[size_t (k)], true, ! leftOnly (k));
+                for (int c = 0; c < cells; ++c)
+                    setCellGlide (*glides, c, k, ends[size_t (c)][size_t (k)].coefficients,
+                                  ends[size_t (c + 1)][size_t (k)].coefficients, true, ! leftOnly (k));
+            }
+            glideByCells (chain, *glides, 32);
+            auto oneRun = input;
+            runChain (chain, oneRun.data(), 32 * cells);
+
+            EXPECT_EQ (peakDifference (perCell, oneRun), 0.0) << stages << " stages over " << cells << " cells";
+            for (int k = 0; k < stages; ++k)
+            {
+                auto states = start[size_t (k)];
+                storeStageStates (chain, k, states, true, ! leftOnly (k));
+                for (int channel = 0; channel < 2; ++channel)
+                    ASSERT_EQ (states.state1[channel] + states.state2[channel],
+                               cellStages[size_t (k)].state1[channel] + cellStages[size_t (k)].state2[channel])
+                        << "state of stage " << k << " of " << stages << " over " << cells << " cells";
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, ChainKernel, quirn::testing::everyKernelPath,
