@@ -68,7 +68,8 @@ CoefficientSet blendedShelf (int type, double frequency, double gainDb, double q
     const auto fc = clampFrequency (frequency, sampleRate);
     const auto qc = clampQ (q);
     const auto nearNyquist = nearNyquistLanes<ScalarLane> (fc, sampleRate);
-    const auto cookbook = [&] { return cookbookShelfLanes<ScalarLane> (lowShelf, fc, gainDb, qc, sampleRate); };
+    const auto gain = shelfGainLanes<ScalarLane> (gainDb);
+    const auto cookbook = [&] { return cookbookShelfLanes<ScalarLane> (lowShelf, fc, gain, qc, sampleRate); };
 
     if (nearNyquist >= 1.0)
     {
@@ -76,7 +77,7 @@ CoefficientSet blendedShelf (int type, double frequency, double gainDb, double q
         return shelf;
     }
 
-    const auto prototype = shelfPrototypeLanes<ScalarLane> (lowShelf, gainDb, qc);
+    const auto prototype = shelfPrototypeLanes<ScalarLane> (lowShelf, gain, qc);
     const auto matched = matchedShelfLanes<ScalarLane> (prototype, fc, sampleRate);
     const auto error = sectionMatchError (sectionOf (matched),
                                           { prototype.num2, prototype.num1, prototype.num0, prototype.den1, prototype.den0 },

@@ -8,7 +8,7 @@ namespace quirn
 
 AnalogBiquad twelveDbShelfPrototype (bool isLowShelf, double gainDb, double q) noexcept
 {
-    const auto p = shelfPrototypeLanes<ScalarLane> (isLowShelf ? 1.0 : 0.0, gainDb, q);
+    const auto p = shelfPrototypeLanes<ScalarLane> (isLowShelf ? 1.0 : 0.0, shelfGainLanes<ScalarLane> (gainDb), q);
     return { p.num2, p.num1, p.num0, p.den1, p.den0 };
 }
 

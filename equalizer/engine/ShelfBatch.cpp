@@ -4,13 +4,52 @@
 #include "FilterSettings.h"
 #include "ShelfLanes.h"
 #include "ShelfMatchError.h"
-
-#include "ShelfFormulaLanes.h"
+#include "ShelfMatchGrid.h"
 
 #include <cmath>
 
 namespace quirn
 {
+namespace
+{
+// A lane's candidate points, the list filled up with its first point (a repeat changes no
+// range); a lane that needs no comparison gets point 0 throughout.
+void setPoints (int (&points)[ShelfLanes::candidates][ShelfLanes::capacity], int lane, const GridCandidates& candidates)
+{
+    for (int k = 0; k < ShelfLanes::candidates; ++k)
+        points[k][lane] = candidates.index[k < candidates.count ? k : 0];
+}
+
+// The comparison of each shelf, where the frequency alone does not leave it to the cookbook
+// shelf: on grid, its candidate points, found by bucket look-ups one shelf at a time; without
+// a grid, its error, walked one shelf at a time.
+void prepareComparisons (ShelfLanes& shelves, int count, double sampleRate, const ShelfMatchGrid* grid) noexcept
+{
+    GridCandidates none;
+    none.index[0] = 0;
+    for (int i = 0; i < ShelfLanes::capacity; ++i)
+    {
+        const bool compared = i < count && shelves.nearNyquist[i] < 1.0;
+        shelves.matchError[i] = 0.0;
+        if (grid == nullptr && compared)
+            shelves.matchError[i] = sectionMatchError (
+                { shelves.matched[0][i], shelves.matched[1][i], shelves.matched[2][i], shelves.matched[3][i], shelves.matched[4][i] },
+                { shelves.num2[i], shelves.num1[i], shelves.num0[i], shelves.den1[i], shelves.den0[i] },
+                shelves.frequency[i], sampleRate);
+        if (grid == nullptr)
+            continue;
+
+        setPoints (shelves.analogPoint, i,
+                   compared ? extremeCandidates (grid->frequency, grid->frequencyBuckets, 0, grid->size,
+                                                 shelves.analogTurn[0][i], shelves.analogTurn[1][i])
+                            : none);
+        setPoints (shelves.digitalPoint, i,
+                   compared ? extremeCandidates (grid->phi, grid->phiBuckets, grid->firstAudible, grid->size,
+                                                 shelves.digitalTurn[0][i], shelves.digitalTurn[1][i])
+                            : none);
+    }
+}
+} // namespace
 
 void designTwelveDbShelves (const ShelfSettings* settings, int count, double sampleRate, BiquadSection* sections) noexcept
 {
@@ -29,30 +68,25 @@ void designTwelveDbShelves (const ShelfSettings* settings, int count, double sam
         shelves.q[i] = clampQ (s.q);
     }
 
-    switch (activeKernelPath())
+    const auto* grid = ShelfMatchGrid::find (sampleRate);
+    const auto path = activeKernelPath();
+    switch (path)
     {
         case KernelPath::avx512: designShelfLanesAvx512 (shelves, count, sampleRate); break;
         case KernelPath::avx2: designShelfLanesAvx2 (shelves, count, sampleRate); break;
         case KernelPath::sse2: designShelfLanesSse2 (shelves, count, sampleRate); break;
     }
-
-    // The match error walks the grid where each shelf's turning points fall, one shelf at a time.
-    for (int i = 0; i < count; ++i)
+    prepareComparisons (shelves, count, sampleRate, grid);
+    switch (path)
     {
-        const auto laneSection = [&] (const double (&parts)[5][ShelfLanes::capacity]) {
-            return SectionLanes<double> { parts[0][i], parts[1][i], parts[2][i], parts[3][i], parts[4][i] };
-        };
-        const auto matched = laneSection (shelves.matched);
-        const auto nearNyquist = shelves.nearNyquist[i];
-        const auto error = nearNyquist < 1.0 ? sectionMatchError ({ matched.b0, matched.b1, matched.b2, matched.a1, matched.a2 },
-                                                                  { shelves.num2[i], shelves.num1[i], shelves.num0[i],
-                                                                    shelves.den1[i], shelves.den0[i] },
-                                                                  shelves.frequency[i], sampleRate)
-                                             : 0.0;
-        const auto blend = shelfBlendLanes<ScalarLane> (error, nearNyquist);
-        const auto s = blendSectionLanes<ScalarLane> (matched, laneSection (shelves.cookbook), blend);
-        sections[i] = { s.b0, s.b1, s.b2, s.a1, s.a2 };
+        case KernelPath::avx512: finishShelfLanesAvx512 (shelves, count, grid); break;
+        case KernelPath::avx2: finishShelfLanesAvx2 (shelves, count, grid); break;
+        case KernelPath::sse2: finishShelfLanesSse2 (shelves, count, grid); break;
     }
+
+    for (int i = 0; i < count; ++i)
+        sections[i] = { shelves.designed[0][i], shelves.designed[1][i], shelves.designed[2][i], shelves.designed[3][i],
+                        shelves.designed[4][i] };
 }
 
 } // namespace quirn

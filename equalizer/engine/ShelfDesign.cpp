@@ -67,7 +67,8 @@ void addRbjShelf (CoefficientSet& set, double sampleRate, double frequency, doub
 {
     resetCoefficientSet (set);
     const auto s = cookbookShelfLanes<ScalarLane> (type == FilterType::lowShelf ? 1.0 : 0.0,
-                                                   clampFrequency (frequency, sampleRate), gainDb, clampQ (q), sampleRate);
+                                                   clampFrequency (frequency, sampleRate),
+                                                   shelfGainLanes<ScalarLane> (gainDb), clampQ (q), sampleRate);
     addSection (set, { s.b0, s.b1, s.b2, s.a1, s.a2 });
 }
 

@@ -17,15 +17,28 @@ namespace
 {
 constexpr double laneLn10 = 2.30258509299404568402;
 
+// A shelf's gain 10^(gainDb/20) as its square root a and fourth root rootA.
+template <typename Value>
+struct ShelfGainLanes
+{
+    Value a, rootA;
+};
+
+template <typename Lane>
+inline ShelfGainLanes<typename Lane::Value> shelfGainLanes (typename Lane::Value gainDb)
+{
+    return { exponential<Lane> (gainDb / 40.0 * laneLn10), exponential<Lane> (gainDb / 80.0 * laneLn10) };
+}
+
 // The analog cookbook shelf in frequency normalised to the shelf frequency: a low shelf has
-// gain 10^(gainDb/20) below and 1 above, a high shelf the reverse.
+// the gain below and 1 above, a high shelf the reverse.
 template <typename Lane>
 inline PrototypeLanes<typename Lane::Value> shelfPrototypeLanes (typename Lane::Value lowShelf,
-                                                                 typename Lane::Value gainDb, typename Lane::Value q)
+                                                                 const ShelfGainLanes<typename Lane::Value>& gain,
+                                                                 typename Lane::Value q)
 {
     using V = typename Lane::Value;
-    const V a = exponential<Lane> (gainDb / 40.0 * laneLn10);
-    const V rootA = exponential<Lane> (gainDb / 80.0 * laneLn10);
+    const V a = gain.a, rootA = gain.rootA;
     const auto low = lowShelf > 0.5;
     const V one = Lane::all (1.0);
     return { Lane::select (low, one, a * a), Lane::select (low, rootA / q, a * rootA / q), a,
@@ -75,14 +88,14 @@ inline SectionLanes<typename Lane::Value> matchedShelfLanes (const PrototypeLane
 // The cookbook shelf section; frequency and Q as clamped.
 template <typename Lane>
 inline SectionLanes<typename Lane::Value> cookbookShelfLanes (typename Lane::Value lowShelf, typename Lane::Value frequency,
-                                                              typename Lane::Value gainDb, typename Lane::Value q,
-                                                              double sampleRate)
+                                                              const ShelfGainLanes<typename Lane::Value>& gain,
+                                                              typename Lane::Value q, double sampleRate)
 {
     using V = typename Lane::Value;
-    const V a = exponential<Lane> (gainDb / 40.0 * laneLn10);
+    const V a = gain.a;
     const auto w0 = sineAndCosine<Lane> (2.0 * lanePi * frequency / sampleRate);
     const V alpha = w0.sine / (2.0 * q);
-    const V beta = 2.0 * exponential<Lane> (gainDb / 80.0 * laneLn10) * alpha;
+    const V beta = 2.0 * gain.rootA * alpha;
 
     // A high shelf is the low one with the sign of every (a - 1) turned, which is exact.
     const V sign = Lane::select (lowShelf > 0.5, Lane::all (1.0), Lane::all (-1.0));
@@ -130,47 +143,6 @@ inline SectionLanes<typename Lane::Value> blendSectionLanes (const SectionLanes<
     return { blendLanes<Lane> (matched.b0, cookbook.b0, blend), blendLanes<Lane> (matched.b1, cookbook.b1, blend),
              blendLanes<Lane> (matched.b2, cookbook.b2, blend), blendLanes<Lane> (matched.a1, cookbook.a1, blend),
              blendLanes<Lane> (matched.a2, cookbook.a2, blend) };
-}
-// The parts of the 12 dB/oct shelves of shelves.lowShelf, frequency, gainDb and q (frequency
-// and Q clamped as designFilter clamps them) that need no grid, into shelves' prototype,
-// matched, cookbook and nearNyquist lanes, one vector of lanes at a time, lanes 0..count-1
-// rounded up to whole vectors.
-template <typename Lane, typename Shelves>
-inline void designShelfGroups (Shelves& shelves, int count, double sampleRate)
-{
-    using V = typename Lane::Value;
-    constexpr int width = int (sizeof (V) / sizeof (double));
-
-    for (int first = 0; first < count; first += width)
-    {
-        const V lowShelf = loadLanes<V> (shelves.lowShelf + first);
-        const V frequency = loadLanes<V> (shelves.frequency + first);
-        const V gainDb = loadLanes<V> (shelves.gainDb + first);
-        const V q = loadLanes<V> (shelves.q + first);
-
-        const auto prototype = shelfPrototypeLanes<Lane> (lowShelf, gainDb, q);
-        storeLanes (shelves.num2 + first, prototype.num2);
-        storeLanes (shelves.num1 + first, prototype.num1);
-        storeLanes (shelves.num0 + first, prototype.num0);
-        storeLanes (shelves.den1 + first, prototype.den1);
-        storeLanes (shelves.den0 + first, prototype.den0);
-
-        const auto matched = matchedShelfLanes<Lane> (prototype, frequency, sampleRate);
-        storeLanes (shelves.matched[0] + first, matched.b0);
-        storeLanes (shelves.matched[1] + first, matched.b1);
-        storeLanes (shelves.matched[2] + first, matched.b2);
-        storeLanes (shelves.matched[3] + first, matched.a1);
-        storeLanes (shelves.matched[4] + first, matched.a2);
-
-        const auto cookbook = cookbookShelfLanes<Lane> (lowShelf, frequency, gainDb, q, sampleRate);
-        storeLanes (shelves.cookbook[0] + first, cookbook.b0);
-        storeLanes (shelves.cookbook[1] + first, cookbook.b1);
-        storeLanes (shelves.cookbook[2] + first, cookbook.b2);
-        storeLanes (shelves.cookbook[3] + first, cookbook.a1);
-        storeLanes (shelves.cookbook[4] + first, cookbook.a2);
-
-        storeLanes (shelves.nearNyquist + first, nearNyquistLanes<Lane> (frequency, sampleRate));
-    }
 }
 } // namespace
 } // namespace quirn

@@ -1,4 +1,5 @@
 #include "equalizer/engine/ShelfLanes.h"
+#include "equalizer/engine/ShelfMatchGrid.h"
 
 #include <cmath>
 #include <cstdint>
@@ -19,7 +20,7 @@
 #pragma GCC optimize("fp-contract=off")
 #endif
 
-#include "equalizer/engine/ShelfFormulaLanes.h"
+#include "equalizer/engine/ShelfGroups.h"
 
 namespace quirn
 {
@@ -39,6 +40,11 @@ struct Avx2Lane : VectorLane<FourDoubles, FourWords>
 void designShelfLanesAvx2 (ShelfLanes& shelves, int count, double sampleRate)
 {
     designShelfGroups<Avx2Lane> (shelves, count, sampleRate);
+}
+
+void finishShelfLanesAvx2 (ShelfLanes& shelves, int count, const ShelfMatchGrid* grid)
+{
+    finishShelfGroups<Avx2Lane> (shelves, count, grid);
 }
 
 } // namespace quirn

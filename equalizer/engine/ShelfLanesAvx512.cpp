@@ -1,4 +1,5 @@
 #include "equalizer/engine/ShelfLanes.h"
+#include "equalizer/engine/ShelfMatchGrid.h"
 
 #include <cmath>
 #include <cstdint>
@@ -24,7 +25,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-#include "equalizer/engine/ShelfFormulaLanes.h"
+#include "equalizer/engine/ShelfGroups.h"
 
 namespace quirn
 {
@@ -44,6 +45,11 @@ struct Avx512Lane : VectorLane<EightDoubles, EightWords>
 void designShelfLanesAvx512 (ShelfLanes& shelves, int count, double sampleRate)
 {
     designShelfGroups<Avx512Lane> (shelves, count, sampleRate);
+}
+
+void finishShelfLanesAvx512 (ShelfLanes& shelves, int count, const ShelfMatchGrid* grid)
+{
+    finishShelfGroups<Avx512Lane> (shelves, count, grid);
 }
 
 } // namespace quirn

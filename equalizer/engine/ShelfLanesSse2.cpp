@@ -1,6 +1,7 @@
 #include "equalizer/engine/ShelfLanes.h"
+#include "equalizer/engine/ShelfMatchGrid.h"
 
-#include "equalizer/engine/ShelfFormulaLanes.h"
+#include "equalizer/engine/ShelfGroups.h"
 
 #include <cstdint>
 #include <emmintrin.h>
@@ -23,6 +24,11 @@ struct Sse2Lane : VectorLane<TwoDoubles, TwoWords>
 void designShelfLanesSse2 (ShelfLanes& shelves, int count, double sampleRate)
 {
     designShelfGroups<Sse2Lane> (shelves, count, sampleRate);
+}
+
+void finishShelfLanesSse2 (ShelfLanes& shelves, int count, const ShelfMatchGrid* grid)
+{
+    finishShelfGroups<Sse2Lane> (shelves, count, grid);
 }
 
 } // namespace quirn
