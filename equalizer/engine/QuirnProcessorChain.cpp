@@ -254,7 +254,7 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
         if (cell > 0)
         {
             for (int i = 0; i < numBands; ++i)
-                targets[i] = readBandTargets (i);
+                targets[i] = readBandTargets (i, gainScaleParameter->get());
             bool glideOnly = ! allBandsSteady (targets);
             for (int i = 0; i < numBands; ++i)
                 glideOnly = glideOnly && bandOnlyGlides (i, targets[i], stereoInput);
