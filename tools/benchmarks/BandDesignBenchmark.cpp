@@ -163,8 +163,10 @@ void sixteenBellsOneByOne (benchmark::State& state)
 }
 BENCHMARK (sixteenBellsOneByOne);
 
-/** The same sixteen designs in one batch, on each kernel path. */
-void sixteenBellsInOneBatch (benchmark::State& state)
+/** Designs cell after cell of a batch on the kernel path of the benchmark's argument (skipped
+    on a CPU without it), then returns to the best path. */
+template <typename DesignCell>
+void designCellsOnKernelPath (benchmark::State& state, int cells, const DesignCell& designCell)
 {
     const auto path = KernelPath (state.range (0));
     if (! kernelPathSupported (path))
@@ -173,16 +175,24 @@ void sixteenBellsInOneBatch (benchmark::State& state)
         return;
     }
     useKernelPath (path);
-    const GlidingBells bells;
-    BiquadSection sections[16];
     int cell = 0;
     for (auto _ : state)
     {
-        designTwelveDbBells (bells.settings[cell], 16, sampleRate, sections);
-        benchmark::DoNotOptimize (sections);
-        cell = (cell + 1) % GlidingBells::cells;
+        designCell (cell);
+        cell = (cell + 1) % cells;
     }
     useKernelPath (bestKernelPath());
+}
+
+/** The same sixteen designs in one batch, on each kernel path. */
+void sixteenBellsInOneBatch (benchmark::State& state)
+{
+    const GlidingBells bells;
+    BiquadSection sections[16];
+    designCellsOnKernelPath (state, GlidingBells::cells, [&] (int cell) {
+        designTwelveDbBells (bells.settings[cell], 16, sampleRate, sections);
+        benchmark::DoNotOptimize (sections);
+    });
 }
 BENCHMARK (sixteenBellsInOneBatch)
     ->ArgName ("path")
@@ -226,23 +236,12 @@ BENCHMARK (sixteenShelvesOneByOne);
 /** The same sixteen designs in one batch, on each kernel path. */
 void sixteenShelvesInOneBatch (benchmark::State& state)
 {
-    const auto path = KernelPath (state.range (0));
-    if (! kernelPathSupported (path))
-    {
-        state.SkipWithError ("this CPU lacks the instruction set");
-        return;
-    }
-    useKernelPath (path);
     const GlidingShelves shelves;
     BiquadSection sections[16];
-    int cell = 0;
-    for (auto _ : state)
-    {
+    designCellsOnKernelPath (state, GlidingShelves::cells, [&] (int cell) {
         designTwelveDbShelves (shelves.settings[cell], 16, sampleRate, sections);
         benchmark::DoNotOptimize (sections);
-        cell = (cell + 1) % GlidingShelves::cells;
-    }
-    useKernelPath (bestKernelPath());
+    });
 }
 BENCHMARK (sixteenShelvesInOneBatch)
     ->ArgName ("path")

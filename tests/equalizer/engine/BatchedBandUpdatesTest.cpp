@@ -1,5 +1,6 @@
 #include "BandRig.h"
 #include "KernelPathFixture.h"
+#include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/StereoPlacement.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,18 @@ using quirn::testing::BandRig;
 
 constexpr int probeBand = 5;
 
-// The right channel after a run in which the probe bell on the right glides through new
-// settings each block; with neighbours, the other fifteen bands glide on the left as bells,
-// so their designs share the probe's batch.
-std::vector<float> probeOutput (bool withNeighbours)
+// The right channel after a run in which the probe band (a 12 dB/oct bell or shelf) on the
+// right glides through new settings each block; with neighbours, the other fifteen bands glide
+// on the left as 12 dB/oct bands of the neighbours' type, so their designs share the probe's
+// batch.
+std::vector<float> probeOutput (bool withNeighbours, int probeType = 0, int neighbourType = 0)
 {
     BandRig rig;
     for (int band = 0; band < numBands; ++band)
     {
         const bool probe = band == probeBand;
         rig.set (band, "on", probe || withNeighbours ? 1.0f : 0.0f);
+        rig.set (band, "type", static_cast<float> (probe ? probeType : neighbourType));
         rig.set (band, "stereo", static_cast<float> (probe ? placementRight : placementLeft));
         // A range makes two neighbours dynamic; they share the batch as well.
         rig.set (band, "dyn", band == 2 || band == 9 ? -9.0f : 0.0f);
@@ -60,6 +63,16 @@ TEST_P (BatchedBandUpdates, ABandGivesTheSameBitsWhicheverBandsShareItsDesignBat
     for (size_t i = 0; i < alone.size(); ++i)
         ASSERT_EQ (alone[i], shared[i]) << "right channel sample " << i << " of a gliding bell designed alone and beside "
                                         << "fifteen gliding bells";
+}
+
+TEST_P (BatchedBandUpdates, AShelfGivesTheSameBitsWhicheverShelvesShareItsDesignBatch)
+{
+    const auto alone = probeOutput (false, FilterType::lowShelf, FilterType::highShelf);
+    const auto shared = probeOutput (true, FilterType::lowShelf, FilterType::highShelf);
+    ASSERT_EQ (alone.size(), shared.size());
+    for (size_t i = 0; i < alone.size(); ++i)
+        ASSERT_EQ (alone[i], shared[i]) << "right channel sample " << i << " of a gliding low shelf designed alone and "
+                                        << "beside fifteen gliding high shelves";
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, BatchedBandUpdates, quirn::testing::everyKernelPath, quirn::testing::kernelPathName);
