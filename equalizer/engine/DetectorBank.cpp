@@ -23,35 +23,37 @@ void DetectorBank::run (int numFrames, bool stereoInput)
 {
     if (count == 0)
         return;
-    DetectorLanes svf {};
-    for (int b = 0; b < count; ++b)
+    const int groups = (count + 3) / 4;
+    auto& svf = lanes;
+    for (int b = 0; b < maxBands; ++b)
     {
-        const auto& band = *bands[b];
+        // The lanes past the last band rest: no channel, zero states, zero level.
+        const bool present = b < count;
+        const auto& band = present ? *bands[b] : *bands[0];
         const auto& c = band.detector.coefficients;
         for (int channel = 0; channel < 2; ++channel)
         {
             const int lane = 2 * b + channel;
-            const bool used = stereoInput ? placements[b] != (channel == 0 ? placementRight : placementLeft) : channel == 0;
+            // An unused lane sees silence from zero states, so its coefficients change nothing.
+            const bool used = present && (stereoInput ? placements[b] != (channel == 0 ? placementRight : placementLeft)
+                                                      : channel == 0);
             svf.used[lane] = used ? -1 : 0;
-            if (! used)
-                continue;
             svf.a1[lane] = c.a1;
             svf.a2[lane] = c.a2;
             svf.a3[lane] = c.a3;
             svf.m0[lane] = c.m0;
             svf.m1[lane] = c.m1;
             svf.m2[lane] = c.m2;
-            svf.state1[lane] = band.detector.state1[channel];
-            svf.state2[lane] = band.detector.state2[channel];
+            svf.state1[lane] = used ? band.detector.state1[channel] : 0.0f;
+            svf.state2[lane] = used ? band.detector.state2[channel] : 0.0f;
         }
-        svf.envelope[b] = band.envelope;
+        svf.envelope[b] = present ? band.envelope : 0.0f;
         svf.attack[b] = band.attackCoefficient;
         svf.release[b] = band.releaseCoefficient;
-        svf.rightFirst[b] = stereoInput && placements[b] == placementRight ? -1 : 0;
+        svf.rightFirst[b] = present && stereoInput && placements[b] == placementRight ? -1 : 0;
     }
 
     const int n = std::min (numFrames, maxFrames);
-    const int groups = (count + 3) / 4;
     switch (activeKernelPath())
     {
         case KernelPath::avx512: runDetectorLanesAvx512 (svf, &inputs[0][0], n, groups); break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "equalizer/engine/BandState.h"
+#include "equalizer/engine/DetectorLanes.h"
 
 namespace quirn
 {
@@ -32,6 +33,7 @@ public:
 
 private:
     alignas (64) float inputs[maxFrames][2 * maxBands] {};
+    DetectorLanes lanes {};
     BandState* bands[maxBands] {};
     int placements[maxBands] {};
     int count = 0;
