@@ -139,6 +139,8 @@ private:
     // Whether updating the band now, to these targets, would change nothing.
     bool bandIsSteady (int band, const BandTargets& target) const;
     bool allBandsSteady (const BandTargets* targets) const;
+    // The same, reading only the settings that decide it.
+    bool allBandsSteady (float gainScale) const;
     // All bands in order over one piece (QuirnProcessorChain.cpp); bands in a row that the
     // stage chain can run, steady, gliding, fading or dynamic, share one chain.
     void processBands (float* left, float* right, int numSamples, bool stereoInput, int position);

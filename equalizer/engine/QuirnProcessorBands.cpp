@@ -112,22 +112,26 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
         int m = std::min (n - h, subBlockLength - pos);
         if (pos == 0)
         {
-            BandTargets targets[numBands];
             const float gainScale = gainScaleParameter->get();
-            for (int i = 0; i < numBands; ++i)
-                targets[i] = readBandTargets (i, gainScale);
             // While no band would change, whole grid cells run in one go.
-            if (! restartSubBlocks && allBandsSteady (targets))
-                m = std::min (n - h, maxSteadyRun);
-            else if (const int done = restartSubBlocks ? 0 : runGlidingCells (left + h, stereoInput ? right + h : nullptr,
-                                                                               n - h, stereoInput, targets);
-                     done > 0)
+            if (! restartSubBlocks && allBandsSteady (gainScale))
             {
-                h += done;
-                continue;
+                m = std::min (n - h, maxSteadyRun);
             }
             else
+            {
+                BandTargets targets[numBands];
+                for (int i = 0; i < numBands; ++i)
+                    targets[i] = readBandTargets (i, gainScale);
+                if (const int done = restartSubBlocks ? 0 : runGlidingCells (left + h, stereoInput ? right + h : nullptr,
+                                                                              n - h, stereoInput, targets);
+                    done > 0)
+                {
+                    h += done;
+                    continue;
+                }
                 updateBands (targets);
+            }
         }
         processBands (left + h, stereoInput ? right + h : nullptr, m, stereoInput, pos);
         if (pos == 0)
@@ -158,6 +162,23 @@ bool QuirnProcessor::allBandsSteady (const BandTargets* targets) const
     for (int i = 0; i < numBands; ++i)
         if (! bandIsSteady (i, targets[i]))
             return false;
+    return true;
+}
+
+bool QuirnProcessor::allBandsSteady (float gainScale) const
+{
+    for (int i = 0; i < numBands; ++i)
+    {
+        // A band that is off only needs its switches and placement read.
+        const auto& p = bandParameters[static_cast<size_t> (i)];
+        BandTargets idle;
+        idle.on = false;
+        const bool off = ! p.on->get() || p.byp->get();
+        if (off)
+            idle.placement = p.stereo->getIndex();
+        if (! bandIsSteady (i, off ? idle : readBandTargets (i, gainScale)))
+            return false;
+    }
     return true;
 }
 
