@@ -1,19 +1,20 @@
 #include "equalizer/engine/BandDesign.h"
 #include "equalizer/engine/BellBatch.h"
 #include "KernelPathFixture.h"
+#include "SameBits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace
 {
 using namespace quirn;
+using quirn::testing::sameBits;
+using quirn::testing::sameSection;
 
 struct BellRow
 {
@@ -49,17 +50,6 @@ std::vector<BellRow> sweep()
     return rows;
 }
 
-// The same bits, or both not a number (whose sign the compiler may keep or not).
-bool sameBits (double a, double b)
-{
-    if (std::isnan (a) && std::isnan (b))
-        return true;
-    std::uint64_t x, y;
-    std::memcpy (&x, &a, sizeof x);
-    std::memcpy (&y, &b, sizeof y);
-    return x == y;
-}
-
 class BellBatch : public quirn::testing::OnEachKernelPath
 {
 };
@@ -88,8 +78,7 @@ TEST_P (BellBatch, GivesDesignBandsBitsInEveryLaneBesideAnyNeighbours)
                 ASSERT_EQ (expected.count, 1);
                 const auto& e = expected.sections[0];
                 const auto& b = sections[lane];
-                const bool same = sameBits (b.b0, e.b0) && sameBits (b.b1, e.b1) && sameBits (b.b2, e.b2)
-                                  && sameBits (b.a1, e.a1) && sameBits (b.a2, e.a2);
+                const bool same = sameSection (b, e);
                 if (! same && ++mismatches <= 5)
                     ADD_FAILURE() << "bell " << s.frequency << " Hz, " << s.gainDb << " dB, Q " << s.q << " at "
                                   << rows[first].sampleRate << " Hz in lane " << lane << " of " << count

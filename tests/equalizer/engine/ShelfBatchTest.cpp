@@ -3,18 +3,19 @@
 #include "equalizer/engine/ShelfBatch.h"
 #include "equalizer/engine/ShelfDesign.h"
 #include "KernelPathFixture.h"
+#include "SameBits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace
 {
 using namespace quirn;
+using quirn::testing::sameBits;
+using quirn::testing::sameSection;
 
 struct ShelfRow
 {
@@ -54,23 +55,6 @@ std::vector<ShelfRow> sweep()
                 rows.push_back ({ rate, odd });
         }
     return rows;
-}
-
-// The same bits, or both not a number (whose sign the compiler may keep or not).
-bool sameBits (double a, double b)
-{
-    if (std::isnan (a) && std::isnan (b))
-        return true;
-    std::uint64_t x, y;
-    std::memcpy (&x, &a, sizeof x);
-    std::memcpy (&y, &b, sizeof y);
-    return x == y;
-}
-
-bool sameSection (const BiquadSection& a, const BiquadSection& b)
-{
-    return sameBits (a.b0, b.b0) && sameBits (a.b1, b.b1) && sameBits (a.b2, b.b2) && sameBits (a.a1, b.a1)
-           && sameBits (a.a2, b.a2);
 }
 
 int typeOf (const ShelfSettings& s) { return s.lowShelf ? FilterType::lowShelf : FilterType::highShelf; }
