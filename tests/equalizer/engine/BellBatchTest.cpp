@@ -13,7 +13,6 @@
 namespace
 {
 using namespace quirn;
-using quirn::testing::sameBits;
 using quirn::testing::sameSection;
 
 struct BellRow

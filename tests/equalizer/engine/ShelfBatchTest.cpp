@@ -14,7 +14,6 @@
 namespace
 {
 using namespace quirn;
-using quirn::testing::sameBits;
 using quirn::testing::sameSection;
 
 struct ShelfRow
