@@ -56,7 +56,7 @@ inline Coefficients cellCoefficients (const StageChain& chain, int k, __m256d r,
 {
     const CellGlides& g = *chain.cellGlides;
     return skewed::cellCoefficients<Coefficients> (
-        g, k, at, [&] (int entry, int cell) { return glidingCoefficients (g, entry, _mm256_sub_pd (r, _mm256_set1_pd (cell))); },
+        at, [&] (int cell) { return glidingCoefficients (g.byCell[cell], k, _mm256_sub_pd (r, _mm256_set1_pd (cell))); },
         [&] (__m256d early, __m256d late) { return _mm256_blend_pd (early, late, 0x3); });
 }
 

@@ -65,7 +65,7 @@ inline Coefficients cellCoefficients (const StageChain& chain, int k, __m512d r,
     const CellGlides& g = *chain.cellGlides;
     const auto lanes = static_cast<__mmask8> (skewed::channelBits (at.lateStages));
     return skewed::cellCoefficients<Coefficients> (
-        g, k, at, [&] (int entry, int cell) { return glidingCoefficients (g, entry, _mm512_sub_pd (r, _mm512_set1_pd (cell))); },
+        at, [&] (int cell) { return glidingCoefficients (g.byCell[cell], k, _mm512_sub_pd (r, _mm512_set1_pd (cell))); },
         [&] (__m512d early, __m512d late) { return _mm512_mask_blend_pd (lanes, early, late); });
 }
 
@@ -168,7 +168,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         y[q] = _mm512_cvtps_pd (out);
     };
 
-    const auto steadyStep = [&] (int t)
+    const auto steadyStep = [&] (int t) __attribute__ ((always_inline))
     {
         input = skewed::loadFrame (frames, t);
 #pragma GCC unroll 4
@@ -179,7 +179,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
             r0 = _mm512_add_pd (r0, _mm512_set1_pd (scale));
     };
 
-    const auto edgeStep = [&] (int t)
+    const auto edgeStep = [&] (int t) __attribute__ ((always_inline))
     {
         if (t < n)
             input = skewed::loadFrame (frames, t);

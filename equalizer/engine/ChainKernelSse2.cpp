@@ -96,7 +96,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
             {
                 const CellGlides& g = *chain.cellGlides;
                 const int cell = grid.of (t - k, 1).early;
-                y = stepStage (glidingCoefficients (g, cell * g.stride + stage, _mm_sub_pd (r, _mm_set1_pd (cell))), x[k], s1[k], s2[k]);
+                y = stepStage (glidingCoefficients (g.byCell[cell], stage, _mm_sub_pd (r, _mm_set1_pd (cell))), x[k], s1[k], s2[k]);
             }
             else if constexpr (glides)
                 y = stepStage (glidingCoefficients (chain, stage, r), x[k], s1[k], s2[k]);

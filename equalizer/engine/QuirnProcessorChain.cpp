@@ -237,10 +237,8 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
     int stages = 0;
     forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
                         [&stages] (BandState& b, bool, bool) { stages += b.cascade.count; });
-    int cells = available;
-    while (cells > 1 && ! cellGlidesFit (cells, stages))
-        --cells;
-    if (chainBandCount == 0 || cells < 2)
+    const int cells = available;
+    if (chainBandCount == 0 || ! cellGlidesFit (cells, stages))
     {
         chainBandCount = 0;
         return 0;
@@ -290,8 +288,8 @@ void QuirnProcessor::recordCell (int cell, bool stereoInput)
             const auto& from = b.interpolating ? b.fromCoefficients[k] : b.cascade.stages[k].coefficients;
             const auto& to = b.interpolating ? b.toCoefficients[k] : from;
             setCellGlide (cellGlides, cell, index, from, to, leftLane, rightLane);
-            cellFrom[cell * cellGlides.stride + index] = from;
-            cellTo[cell * cellGlides.stride + index++] = to;
+            cellFrom[cell * CellGlides::maxStages + index] = from;
+            cellTo[cell * CellGlides::maxStages + index++] = to;
         }
         // The cell's end, as processBands leaves it, so that the next update glides on from there.
         b.cascadeFadeBase = b.cascadeFade;
@@ -334,7 +332,7 @@ int QuirnProcessor::runCellsInChain (float* left, float* right, int cells, bool 
                 b.interpolating = cellInterpolating[cell][g++];
                 for (int k = 0; k < b.cascade.count; ++k, ++index)
                 {
-                    const int entry = cell * cellGlides.stride + index;
+                    const int entry = cell * CellGlides::maxStages + index;
                     if (b.interpolating)
                     {
                         b.fromCoefficients[k] = cellFrom[entry];

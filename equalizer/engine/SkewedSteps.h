@@ -139,16 +139,15 @@ struct CellGrid
 };
 
 // The coefficients of a group of stages in a run over cells, each stage at its frame's cell:
-// glide (entry, cell) gives them all as they are in one cell, blend (a, b) takes a's lanes
-// in the group's earlier cell and b's in its later one.
-template <typename Coefficients, typename Glides, typename Glide, typename Blend>
-static inline Coefficients cellCoefficients (const Glides& glides, int k, const CellsOfGroup& at, Glide&& glide,
-                                             Blend&& blend)
+// glide (cell) gives them all as they are in one cell, blend (a, b) takes a's lanes in the
+// group's earlier cell and b's in its later one.
+template <typename Coefficients, typename Glide, typename Blend>
+static inline Coefficients cellCoefficients (const CellsOfGroup& at, Glide&& glide, Blend&& blend)
 {
-    const Coefficients early = glide (at.early * glides.stride + k, at.early);
+    const Coefficients early = glide (at.early);
     if (at.lateStages == 0)
         return early;
-    const Coefficients late = glide (at.late * glides.stride + k, at.late);
+    const Coefficients late = glide (at.late);
     return { blend (early.b0, late.b0), blend (early.b1, late.b1), blend (early.b2, late.b2), blend (early.a1, late.a1),
              blend (early.a2, late.a2) };
 }

@@ -32,7 +32,7 @@ int appendEmpty (StageChain& chain)
 
 bool laneFlagged (int lane, bool left, bool right) { return lane == 0 ? left : right; }
 
-// Entry index of a chain or CellGlides glides from `from` at r = 0 to `to` at r = 1 in the lane.
+// Stage index of a chain or of a cell's glides glides from `from` at r = 0 to `to` at r = 1 in the lane.
 template <typename Glides>
 void setGlide (Glides& g, int index, int lane, const BiquadSection& from, const BiquadSection& to)
 {
@@ -110,33 +110,35 @@ void setRampPosition (StageChain& chain, int position, int length)
 
 namespace
 {
-int strideFor (int stages) { return (stages + 3) / 4 * 4; }
+// Stages of a chain rounded up to whole quads, as the kernels run them.
+int quadsOf (int stages) { return (stages + 3) / 4 * 4; }
 } // namespace
 
-bool cellGlidesFit (int cells, int stages) { return cells * strideFor (stages) <= CellGlides::capacity; }
+bool cellGlidesFit (int cells, int stages)
+{
+    return cells <= CellGlides::maxCells && quadsOf (stages) <= CellGlides::maxStages;
+}
 
 void beginCellGlides (CellGlides& glides, int cells, int stages)
 {
     const BiquadSection identity;
     glides.cells = cells;
-    glides.stride = strideFor (stages);
     for (int cell = 0; cell < cells; ++cell)
-        for (int k = stages; k < glides.stride; ++k)
+        for (int k = stages; k < quadsOf (stages); ++k)
             for (int lane = 0; lane < 2; ++lane)
-                setGlide (glides, cell * glides.stride + k, lane, identity, identity);
+                setGlide (glides.byCell[cell], k, lane, identity, identity);
 }
 
 void setCellGlide (CellGlides& glides, int cell, int stage, const BiquadSection& from, const BiquadSection& to,
                    bool left, bool right)
 {
     const BiquadSection identity;
-    const int entry = cell * glides.stride + stage;
     for (int lane = 0; lane < 2; ++lane)
     {
         if (laneFlagged (lane, left, right))
-            setGlide (glides, entry, lane, from, to);
+            setGlide (glides.byCell[cell], stage, lane, from, to);
         else
-            setGlide (glides, entry, lane, identity, identity);
+            setGlide (glides.byCell[cell], stage, lane, identity, identity);
     }
 }
 

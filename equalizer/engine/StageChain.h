@@ -26,27 +26,32 @@ enum StageMotion : int
     stageCells = 8
 };
 
-// The glides of a chain's stages over consecutive grid cells, known before the run: entry
-// cell x stride + stage holds the stage's coefficients at r = 0 of that cell and their
-// change per unit of r, for both channels. Entries past the chain's last stage pass through.
+// The glides of a chain's stages over consecutive grid cells, known before the run: for each
+// cell and stage, the stage's coefficients at r = 0 of that cell and their change per unit of
+// r, for both channels, laid out cell by cell as a StageChain lays out its stages. Stages past
+// the chain's last, up to a whole quad, pass through.
 struct CellGlides
 {
-    // Entries in all: sixteen cells of up to 32 stages, or fewer cells of more.
-    static constexpr int capacity = 16 * 32;
+    static constexpr int maxCells = 16;
+    static constexpr int maxStages = 32;
+    static constexpr int capacity = maxCells * maxStages;
 
-    alignas (64) double b0[capacity][2];
-    alignas (64) double b1[capacity][2];
-    alignas (64) double b2[capacity][2];
-    alignas (64) double a1[capacity][2];
-    alignas (64) double a2[capacity][2];
-    alignas (64) double db0[capacity][2];
-    alignas (64) double db1[capacity][2];
-    alignas (64) double db2[capacity][2];
-    alignas (64) double da1[capacity][2];
-    alignas (64) double da2[capacity][2];
+    struct Cell
+    {
+        alignas (64) double b0[maxStages][2];
+        alignas (64) double b1[maxStages][2];
+        alignas (64) double b2[maxStages][2];
+        alignas (64) double a1[maxStages][2];
+        alignas (64) double a2[maxStages][2];
+        alignas (64) double db0[maxStages][2];
+        alignas (64) double db1[maxStages][2];
+        alignas (64) double db2[maxStages][2];
+        alignas (64) double da1[maxStages][2];
+        alignas (64) double da2[maxStages][2];
+    };
+
+    Cell byCell[maxCells];
     int cells = 0;
-    // Entries per cell: the stage count rounded up to a whole quad.
-    int stride = 0;
 };
 
 struct StageChain
@@ -109,9 +114,8 @@ void tapLastStage (StageChain& chain, float* frames, int stride = 2);
 // frame j is (position + j + 1) / length. length must be a power of two.
 void setRampPosition (StageChain& chain, int position, int length);
 
-// Prepares glides for the stages of a chain of stages over cells (at most
-// CellGlides::capacity entries in all, which cellGlidesFit tells): their entries past the
-// last stage pass through.
+// Prepares glides for a chain of stages over cells (as many as cellGlidesFit allows): the
+// stages past its last pass through.
 void beginCellGlides (CellGlides& glides, int cells, int stages);
 
 // Whether cells of a chain of stages fit one CellGlides.

@@ -1,11 +1,13 @@
 // The stage chain kernels alone: sixteen stages over 512 frames, in one run or in grid
-// cells of 32 frames, steady, gliding and gliding with every stage tapped.
+// cells of 32 frames, steady, gliding and gliding with every stage tapped, and gliding cell
+// by cell in one run.
 #include "equalizer/engine/ChainKernels.h"
 #include "equalizer/engine/DetectorBank.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
@@ -21,7 +23,8 @@ enum ChainCase
     steadyWhole,
     steadyCells,
     glidingCells,
-    tappedCells
+    tappedCells,
+    glidingOverCells
 };
 
 // A resonant section at the angle, its poles at radius 0.99.
@@ -43,7 +46,9 @@ void runChainCase (benchmark::State& state, KernelPath path, ChainCase what)
     std::vector<float> frames (2 * frameCount);
     for (int j = 0; j < frameCount; ++j)
         frames[2 * static_cast<size_t> (j)] = frames[2 * static_cast<size_t> (j) + 1] = std::sin (0.01f * static_cast<float> (j));
-    const int piece = what == steadyWhole ? frameCount : cellLength;
+    const int piece = what == steadyWhole || what == glidingOverCells ? frameCount : cellLength;
+    auto glides = std::make_unique<CellGlides>();
+    beginCellGlides (*glides, frameCount / cellLength, stageCount);
     CascadeStage stages[stageCount];
     BiquadSection targets[stageCount];
     for (int k = 0; k < stageCount; ++k)
@@ -64,7 +69,12 @@ void runChainCase (benchmark::State& state, KernelPath path, ChainCase what)
                     glideLastStage (chain, stages[k].coefficients, targets[k], true, true);
                 if (what == tappedCells)
                     tapLastStage (chain, &taps[0][2 * k], DetectorBank::frameStride);
+                if (what == glidingOverCells)
+                    for (int cell = 0; cell < frameCount / cellLength; ++cell)
+                        setCellGlide (*glides, cell, k, stages[k].coefficients, targets[k], true, true);
             }
+            if (what == glidingOverCells)
+                glideByCells (chain, *glides, cellLength);
             runChain (chain, frames.data() + 2 * start, piece);
         }
         benchmark::DoNotOptimize (frames.data());
@@ -79,7 +89,10 @@ BENCHMARK_CAPTURE (runChainCase, avx512_steady_whole, KernelPath::avx512, steady
 BENCHMARK_CAPTURE (runChainCase, avx512_steady_cells, KernelPath::avx512, steadyCells)->Name ("ChainKernel/avx512_steady_cells");
 BENCHMARK_CAPTURE (runChainCase, avx512_gliding_cells, KernelPath::avx512, glidingCells)->Name ("ChainKernel/avx512_gliding_cells");
 BENCHMARK_CAPTURE (runChainCase, avx512_tapped_cells, KernelPath::avx512, tappedCells)->Name ("ChainKernel/avx512_tapped_cells");
+BENCHMARK_CAPTURE (runChainCase, avx512_gliding_over_cells, KernelPath::avx512, glidingOverCells)->Name ("ChainKernel/avx512_gliding_over_cells");
 BENCHMARK_CAPTURE (runChainCase, avx2_steady_whole, KernelPath::avx2, steadyWhole)->Name ("ChainKernel/avx2_steady_whole");
 BENCHMARK_CAPTURE (runChainCase, avx2_tapped_cells, KernelPath::avx2, tappedCells)->Name ("ChainKernel/avx2_tapped_cells");
+BENCHMARK_CAPTURE (runChainCase, avx2_gliding_cells, KernelPath::avx2, glidingCells)->Name ("ChainKernel/avx2_gliding_cells");
+BENCHMARK_CAPTURE (runChainCase, avx2_gliding_over_cells, KernelPath::avx2, glidingOverCells)->Name ("ChainKernel/avx2_gliding_over_cells");
 BENCHMARK_CAPTURE (runChainCase, sse2_steady_whole, KernelPath::sse2, steadyWhole)->Name ("ChainKernel/sse2_steady_whole");
 BENCHMARK_CAPTURE (runChainCase, sse2_tapped_cells, KernelPath::sse2, tappedCells)->Name ("ChainKernel/sse2_tapped_cells");
