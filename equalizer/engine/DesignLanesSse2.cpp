@@ -1,6 +1,8 @@
+#include "equalizer/engine/BellLanes.h"
 #include "equalizer/engine/ShelfLanes.h"
 #include "equalizer/engine/ShelfMatchGrid.h"
 
+#include "equalizer/engine/MatchedLanes.h"
 #include "equalizer/engine/ShelfGroups.h"
 
 #include <cstdint>
@@ -20,6 +22,11 @@ struct Sse2Lane : VectorLane<TwoDoubles, TwoWords>
     static TwoDoubles squareRoot (TwoDoubles v) { return _mm_sqrt_pd (v); }
 };
 } // namespace
+
+void designBellLanesSse2 (BellLanes& bells, int count, double sampleRate)
+{
+    designBellGroups<Sse2Lane> (bells, count, sampleRate);
+}
 
 void designShelfLanesSse2 (ShelfLanes& shelves, int count, double sampleRate)
 {

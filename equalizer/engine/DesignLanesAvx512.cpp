@@ -1,3 +1,4 @@
+#include "equalizer/engine/BellLanes.h"
 #include "equalizer/engine/ShelfLanes.h"
 #include "equalizer/engine/ShelfMatchGrid.h"
 
@@ -6,7 +7,7 @@
 #include <cstring>
 #include <immintrin.h>
 
-// Only the functions of this file are built for AVX-512; the shelf batch calls them only on CPUs
+// Only the functions of this file are built for AVX-512; the bell and shelf batches call them only on CPUs
 // that report it. Every other header, the standard ones the lane formulas use included, comes
 // before the switch, and the lane formulas after it have internal linkage, so no AVX-512 copy of
 // a shared inline function can replace the baseline one at link time. Nothing is fused: the
@@ -25,6 +26,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
+#include "equalizer/engine/MatchedLanes.h"
 #include "equalizer/engine/ShelfGroups.h"
 
 namespace quirn
@@ -41,6 +43,11 @@ struct Avx512Lane : VectorLane<EightDoubles, EightWords>
     static EightDoubles squareRoot (EightDoubles v) { return _mm512_sqrt_pd (v); }
 };
 } // namespace
+
+void designBellLanesAvx512 (BellLanes& bells, int count, double sampleRate)
+{
+    designBellGroups<Avx512Lane> (bells, count, sampleRate);
+}
 
 void designShelfLanesAvx512 (ShelfLanes& shelves, int count, double sampleRate)
 {

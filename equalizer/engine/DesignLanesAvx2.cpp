@@ -1,11 +1,13 @@
 #include "equalizer/engine/BellLanes.h"
+#include "equalizer/engine/ShelfLanes.h"
+#include "equalizer/engine/ShelfMatchGrid.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
 
-// Only the functions of this file are built for AVX2; the bell batch calls them only on CPUs
+// Only the functions of this file are built for AVX2; the bell and shelf batches call them only on CPUs
 // that report it. Every other header, the standard ones the lane formulas use included, comes
 // before the switch, and the lane formulas after it have internal linkage, so no AVX2 copy of
 // a shared inline function can replace the baseline one at link time. Nothing is fused: the
@@ -20,6 +22,7 @@
 #endif
 
 #include "equalizer/engine/MatchedLanes.h"
+#include "equalizer/engine/ShelfGroups.h"
 
 namespace quirn
 {
@@ -39,6 +42,16 @@ struct Avx2Lane : VectorLane<FourDoubles, FourWords>
 void designBellLanesAvx2 (BellLanes& bells, int count, double sampleRate)
 {
     designBellGroups<Avx2Lane> (bells, count, sampleRate);
+}
+
+void designShelfLanesAvx2 (ShelfLanes& shelves, int count, double sampleRate)
+{
+    designShelfGroups<Avx2Lane> (shelves, count, sampleRate);
+}
+
+void finishShelfLanesAvx2 (ShelfLanes& shelves, int count, const ShelfMatchGrid* grid)
+{
+    finishShelfGroups<Avx2Lane> (shelves, count, grid);
 }
 
 } // namespace quirn
