@@ -139,8 +139,12 @@ private:
     // Whether updating the band now, to these targets, would change nothing.
     bool bandIsSteady (int band, const BandTargets& target) const;
     bool allBandsSteady (const BandTargets* targets) const;
-    // The same, reading only the settings that decide it.
-    bool allBandsSteady (float gainScale) const;
+    // A band fully off: no enable fade, no placement crossfade.
+    bool isIdle (int band) const;
+    // Whether updating every band now would change something; if not, whether any band filters.
+    enum class Steadiness { changing, steady, idle };
+    // Reads only the settings that decide it.
+    Steadiness bandSteadiness (float gainScale) const;
     // All bands in order over one piece (QuirnProcessorChain.cpp); bands in a row that the
     // stage chain can run, steady, gliding, fading or dynamic, share one chain.
     void processBands (float* left, float* right, int numSamples, bool stereoInput, int position);

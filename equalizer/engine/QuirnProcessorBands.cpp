@@ -113,8 +113,15 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
         if (pos == 0)
         {
             const float gainScale = gainScaleParameter->get();
+            const auto steadiness = restartSubBlocks ? Steadiness::changing : bandSteadiness (gainScale);
+            if (steadiness == Steadiness::idle)
+            {
+                // No band filters and none would start: the rest of the block passes untouched.
+                subBlockPosition = (pos + n - h) % subBlockLength;
+                break;
+            }
             // While no band would change, whole grid cells run in one go.
-            if (! restartSubBlocks && allBandsSteady (gainScale))
+            if (steadiness == Steadiness::steady)
             {
                 m = std::min (n - h, maxSteadyRun);
             }
@@ -145,11 +152,10 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
 bool QuirnProcessor::bandIsSteady (int i, const BandTargets& t) const
 {
     const auto& b = bands[static_cast<size_t> (i)];
-    if (t.placement != b.stereoMode || crossfadeProgress[i] < 1.0f)
-        return false;
     if (! t.on)
-        return b.enable <= 0.0f && b.enableStart <= 0.0f;
-    return b.enable >= 1.0f && b.enableStart >= 1.0f && ! b.interpolating && b.cascadeFade >= 1.0f
+        return isIdle (i);
+    return t.placement == b.stereoMode && crossfadeProgress[i] >= 1.0f && b.enable >= 1.0f && b.enableStart >= 1.0f
+           && ! b.interpolating && b.cascadeFade >= 1.0f
            && ! hasDynamics (t.type, scaledRange (t.dynamicRange, t.gainScale)) && ! b.dynamicActive && b.designed
            && t.type == b.designedType && t.slope == b.designedSlope && t.bellSlope == b.designedBellSlope
            && t.frequency == b.smoothedFrequency && t.gain == b.smoothedGain && t.q == b.smoothedQ
@@ -165,21 +171,31 @@ bool QuirnProcessor::allBandsSteady (const BandTargets* targets) const
     return true;
 }
 
-bool QuirnProcessor::allBandsSteady (float gainScale) const
+bool QuirnProcessor::isIdle (int i) const
 {
+    // An idle band's placement waits until it turns on: its update would only copy it.
+    const auto& b = bands[static_cast<size_t> (i)];
+    return b.enable <= 0.0f && b.enableStart <= 0.0f && crossfadeProgress[i] >= 1.0f;
+}
+
+QuirnProcessor::Steadiness QuirnProcessor::bandSteadiness (float gainScale) const
+{
+    bool idle = true;
     for (int i = 0; i < numBands; ++i)
     {
-        // A band that is off only needs its switches and placement read.
+        // A band that is off only needs its switches read.
         const auto& p = bandParameters[static_cast<size_t> (i)];
-        BandTargets idle;
-        idle.on = false;
-        const bool off = ! p.on->get() || p.byp->get();
-        if (off)
-            idle.placement = p.stereo->getIndex();
-        if (! bandIsSteady (i, off ? idle : readBandTargets (i, gainScale)))
-            return false;
+        if (! p.on->get() || p.byp->get())
+        {
+            if (! isIdle (i))
+                return Steadiness::changing;
+            continue;
+        }
+        if (! bandIsSteady (i, readBandTargets (i, gainScale)))
+            return Steadiness::changing;
+        idle = false;
     }
-    return true;
+    return idle ? Steadiness::idle : Steadiness::steady;
 }
 
 //==============================================================================

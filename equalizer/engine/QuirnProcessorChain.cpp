@@ -196,10 +196,10 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
 bool QuirnProcessor::bandOnlyGlides (int i, const BandTargets& t, bool stereoInput) const
 {
     const auto& b = bands[static_cast<size_t> (i)];
+    if (! t.on)
+        return isIdle (i);
     if (t.placement != b.stereoMode || crossfadeProgress[i] < 1.0f)
         return false;
-    if (! t.on)
-        return b.enable <= 0.0f && b.enableStart <= 0.0f;
     // Any range on a type with dynamics may start them, which hangs the designs on the audio.
     const bool mayBeDynamic = b.dynamicActive || (typeHasDynamics (t.type) && t.dynamicRange != 0.0f);
     return b.enable >= 1.0f && b.enableStart >= 1.0f && b.designed && b.cascade.count > 0 && ! mayBeDynamic

@@ -138,4 +138,32 @@ TEST (BandTransitions, APlacementChangeCrossfadesFromACopyOver20Ms)
     EXPECT_NEAR (secondsOf (cells, rig.sampleRate), 0.02, 32.0 / rig.sampleRate);
 }
 
+TEST (BandTransitions, APlacementSetWhileOffTakesEffectWhenTheBandTurnsOn)
+{
+    // One rig moves an idle band to Mid while it is off, the other has it there from the start.
+    BandRig moved, placed;
+    for (auto* rig : { &moved, &placed })
+    {
+        rig->set (0, "gain", 6.0f);
+        rig->set (0, "stereo", rig == &placed ? 3.0f : 0.0f);
+    }
+    auto run = [] (BandRig& rig, int length)
+    {
+        auto signal = quirn::testing::sine (2, length, 1000.0, rig.sampleRate);
+        for (auto& sample : signal[1])
+            sample *= -0.25f;
+        rig.process (signal);
+        return signal;
+    };
+    run (moved, 1024);
+    run (placed, 1024);
+    moved.set (0, "stereo", 3.0f);
+    EXPECT_EQ (run (moved, 1024), run (placed, 1024)) << "an idle band filters nothing";
+    for (auto* rig : { &moved, &placed })
+        rig->set (0, "on", 1.0f);
+    EXPECT_EQ (run (moved, 4096), run (placed, 4096)) << "the band turns on in its new placement, without a crossfade";
+    EXPECT_GE (moved.processor->crossfadeProgress[0], 1.0f);
+    EXPECT_EQ (moved.band (0).stereoMode, 3);
+}
+
 } // namespace
