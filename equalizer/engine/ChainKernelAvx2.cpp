@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <immintrin.h>
 
-// Only the functions of this file are built for AVX2 and FMA; runChain calls them only on
-// CPUs that report both. Every header comes before the switch and everything defined after
-// it has internal linkage except runChainAvx2, so no AVX2 copy of a shared inline function
-// can replace the baseline one at link time.
-#if defined(__clang__)
-#pragma clang attribute push (__attribute__ ((target ("avx2,fma"))), apply_to = function)
-#pragma clang fp contract(off)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-// Only the explicit fused intrinsics fuse: the enable fade keeps the rounding of the band's own.
-#pragma GCC optimize("fp-contract=off")
-#endif
+#include "equalizer/engine/InstructionSetSwitch.h"
+
+// runChain calls runChainAvx2 only on CPUs that report AVX2 and FMA.
+QUIRN_BUILD_FOR ("avx2,fma")
 
 #include "equalizer/engine/SkewedSteps.h"
 
@@ -219,8 +210,4 @@ void runChainAvx2 (StageChain& chain, float* frames, int numFrames)
 
 } // namespace quirn
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+QUIRN_END_BUILD_FOR

@@ -3,24 +3,10 @@
 #include <algorithm>
 #include <immintrin.h>
 
-// Only the functions of this file are built for AVX-512 and FMA; runChain calls them only on
-// CPUs that report both. Every header comes before the switch and everything defined after
-// it has internal linkage except runChainAvx512, so no AVX-512 copy of a shared inline
-// function can replace the baseline one at link time.
-#if defined(__clang__)
-#pragma clang attribute push (__attribute__ ((target ("avx512f,fma"))), apply_to = function)
-#pragma clang fp contract(off)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f,fma")
-// Only the explicit fused intrinsics fuse: the enable fade keeps the rounding of the band's own.
-#pragma GCC optimize("fp-contract=off")
-#endif
-// GCC 12's AVX-512 intrinsics start from deliberately undefined registers, which its
-// uninitialised-use analysis reports once they are inlined here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
+#include "equalizer/engine/InstructionSetSwitch.h"
+
+// runChain calls runChainAvx512 only on CPUs that report AVX-512 and FMA.
+QUIRN_BUILD_FOR ("avx512f,fma")
 
 #include "equalizer/engine/SkewedSteps.h"
 
@@ -244,9 +230,4 @@ void runChainAvx512 (StageChain& chain, float* frames, int numFrames)
 
 } // namespace quirn
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+QUIRN_END_BUILD_FOR

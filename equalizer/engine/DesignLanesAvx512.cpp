@@ -7,24 +7,11 @@
 #include <cstring>
 #include <immintrin.h>
 
-// Only the functions of this file are built for AVX-512; the bell and shelf batches call them only on CPUs
-// that report it. Every other header, the standard ones the lane formulas use included, comes
-// before the switch, and the lane formulas after it have internal linkage, so no AVX-512 copy of
-// a shared inline function can replace the baseline one at link time. Nothing is fused: the
-// lanes give the bits of the single design.
-#if defined(__clang__)
-#pragma clang attribute push (__attribute__ ((target ("avx512f"))), apply_to = function)
-#pragma clang fp contract(off)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#pragma GCC optimize("fp-contract=off")
-#endif
-// GCC 12's AVX-512 intrinsics start from deliberately undefined registers, which its
-// uninitialised-use analysis reports once they are inlined here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
+#include "equalizer/engine/InstructionSetSwitch.h"
+
+// The bell and shelf batches call these lanes only on CPUs that report AVX-512; the standard
+// headers the lane formulas use come before the switch too. The lanes give the bits of the single design.
+QUIRN_BUILD_FOR ("avx512f")
 
 #include "equalizer/engine/MatchedLanes.h"
 #include "equalizer/engine/ShelfGroups.h"
@@ -61,9 +48,4 @@ void finishShelfLanesAvx512 (ShelfLanes& shelves, int count, const ShelfMatchGri
 
 } // namespace quirn
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+QUIRN_END_BUILD_FOR

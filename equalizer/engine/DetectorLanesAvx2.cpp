@@ -2,16 +2,10 @@
 
 #include <immintrin.h>
 
-// Only the function of this file is built for AVX2, and it is called only on CPUs that
-// report it. Nothing is fused: the detectors give the bits of the baseline path.
-#if defined(__clang__)
-#pragma clang attribute push (__attribute__ ((target ("avx2"))), apply_to = function)
-#pragma clang fp contract(off)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#pragma GCC optimize("fp-contract=off")
-#endif
+#include "equalizer/engine/InstructionSetSwitch.h"
+
+// Called only on CPUs that report AVX2; the detectors give the bits of the baseline path.
+QUIRN_BUILD_FOR ("avx2")
 
 namespace quirn
 {
@@ -101,8 +95,4 @@ void runDetectorLanesAvx2 (DetectorLanes& svf, const float* inputs, int numFrame
 
 } // namespace quirn
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+QUIRN_END_BUILD_FOR

@@ -2,19 +2,10 @@
 
 #include <immintrin.h>
 
-// Only the function of this file is built for AVX-512, and it is called only on CPUs that
-// report it. Nothing is fused: the detectors give the bits of the baseline path.
-#if defined(__clang__)
-#pragma clang attribute push (__attribute__ ((target ("avx512f"))), apply_to = function)
-#pragma clang fp contract(off)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#pragma GCC optimize("fp-contract=off")
-#endif
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
+#include "equalizer/engine/InstructionSetSwitch.h"
+
+// Called only on CPUs that report AVX-512; the detectors give the bits of the baseline path.
+QUIRN_BUILD_FOR ("avx512f")
 
 namespace quirn
 {
@@ -104,9 +95,4 @@ void runDetectorLanesAvx512 (DetectorLanes& svf, const float* inputs, int numFra
 
 } // namespace quirn
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+QUIRN_END_BUILD_FOR
