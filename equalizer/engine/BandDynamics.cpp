@@ -29,9 +29,11 @@ void designDetector (BandState& b, const DynamicSettings& s, float fs)
 }
 } // namespace
 
-void updateBandDynamics (BandState& b, const DynamicSettings& s, bool structural, float fs)
+float scaledDynamicRange (const DynamicSettings& s) { return s.rangeDb * s.gainScale / 100.0f; }
+
+void tuneBandDynamics (BandState& b, const DynamicSettings& s, bool structural, float fs)
 {
-    const float range = s.rangeDb * s.gainScale / 100.0f;
+    const float range = scaledDynamicRange (s);
     if (typeHasDynamics (s.type) && std::abs (range) > 0.001f)
     {
         const bool wasActive = b.dynamicActive;
@@ -49,11 +51,19 @@ void updateBandDynamics (BandState& b, const DynamicSettings& s, bool structural
         b.dynamicActive = false;
     }
     b.justCopied = false;
+}
 
-    const float offset = b.dynamicActive
-                           ? dynamicGainOffset (b.envelope, s.thresholdDb, s.ratioIndex, s.mode, range)
-                           : 0.0f;
-    b.dynamicOffsetDb = limitDynamicOffset (b.smoothedGain, offset, s.gainScale);
+void setDynamicOffset (BandState& b, const DynamicSettings& s, float offsetDb)
+{
+    b.dynamicOffsetDb = limitDynamicOffset (b.smoothedGain, b.dynamicActive ? offsetDb : 0.0f, s.gainScale);
+}
+
+void updateBandDynamics (BandState& b, const DynamicSettings& s, bool structural, float fs)
+{
+    tuneBandDynamics (b, s, structural, fs);
+    setDynamicOffset (b, s, b.dynamicActive ? dynamicGainOffset (b.envelope, s.thresholdDb, s.ratioIndex, s.mode,
+                                                                 scaledDynamicRange (s))
+                                            : 0.0f);
 }
 
 void detectBandLevel (BandState& b, int placement, const float* left, const float* right,

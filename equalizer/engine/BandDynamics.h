@@ -18,11 +18,20 @@ struct DynamicSettings
     float gainScale = 100.0f;   // "gainScale" in percent
 };
 
-// Runs a band's dynamics for one grid cell on its smoothed values: starts, stops or
-// redesigns its detector as the settings require (a structural update restarts it, unless
-// the state was just duplicated for a placement fade), turns the envelope left by the
-// previous cell into a gain offset and stores it, within the total gain limit, in
-// dynamicOffsetDb. sampleRate is the detector's.
+// Starts, stops or redesigns a band's detector for one grid cell as its settings and smoothed
+// values require (a structural update restarts it, unless the state was just duplicated for
+// a placement fade); sets dynamicActive. sampleRate is the detector's.
+void tuneBandDynamics (BandState& band, const DynamicSettings& settings, bool structural, float sampleRate);
+
+// The range of the settings in dB, as "gainScale" scales it.
+float scaledDynamicRange (const DynamicSettings& settings);
+
+// Stores in dynamicOffsetDb a gain offset (0 for a band whose dynamics do not run), held
+// within the total gain limit.
+void setDynamicOffset (BandState& band, const DynamicSettings& settings, float offsetDb);
+
+// Runs a band's dynamics for one grid cell on its smoothed values: tuneBandDynamics, then
+// the gain computer turns the envelope left by the previous cell into the band's offset.
 void updateBandDynamics (BandState& band, const DynamicSettings& settings, bool structural, float sampleRate);
 
 // Runs the detector of a band whose dynamics are active over numSamples input samples,

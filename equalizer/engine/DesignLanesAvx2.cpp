@@ -1,4 +1,5 @@
 #include "equalizer/engine/BellLanes.h"
+#include "equalizer/engine/DynamicGainLanes.h"
 #include "equalizer/engine/ShelfLanes.h"
 #include "equalizer/engine/ShelfMatchGrid.h"
 
@@ -6,13 +7,16 @@
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
+#include <limits>
+#include <type_traits>
 
 #include "equalizer/engine/InstructionSetSwitch.h"
 
-// The bell and shelf batches call these lanes only on CPUs that report AVX2; the standard
+// The bell and shelf batches and the gain computers call these lanes only on CPUs that report AVX2; the standard
 // headers the lane formulas use come before the switch too. The lanes give the bits of the single design.
 QUIRN_BUILD_FOR ("avx2")
 
+#include "equalizer/engine/DynamicGainFormula.h"
 #include "equalizer/engine/MatchedLanes.h"
 #include "equalizer/engine/ShelfGroups.h"
 
@@ -29,7 +33,16 @@ struct Avx2Lane : VectorLane<FourDoubles, FourWords>
 {
     static FourDoubles squareRoot (FourDoubles v) { return _mm256_sqrt_pd (v); }
 };
+
+// Four floats and masks for the gain computers.
+using FourFloats = float __attribute__ ((vector_size (16)));
+using FourInts = std::int32_t __attribute__ ((vector_size (16)));
 } // namespace
+
+void computeDynamicGainLanesAvx2 (DynamicGainLanes& lanes, int count)
+{
+    computeGainLanes<FourFloats, FourInts, FourDoubles, FourWords> (lanes, count);
+}
 
 void designBellLanesAvx2 (BellLanes& bells, int count, double sampleRate)
 {

@@ -1,4 +1,5 @@
 #include "equalizer/engine/BellLanes.h"
+#include "equalizer/engine/DynamicGainLanes.h"
 #include "equalizer/engine/ShelfLanes.h"
 #include "equalizer/engine/ShelfMatchGrid.h"
 
@@ -6,13 +7,16 @@
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
+#include <limits>
+#include <type_traits>
 
 #include "equalizer/engine/InstructionSetSwitch.h"
 
-// The bell and shelf batches call these lanes only on CPUs that report AVX-512; the standard
+// The bell and shelf batches and the gain computers call these lanes only on CPUs that report AVX-512; the standard
 // headers the lane formulas use come before the switch too. The lanes give the bits of the single design.
 QUIRN_BUILD_FOR ("avx512f")
 
+#include "equalizer/engine/DynamicGainFormula.h"
 #include "equalizer/engine/MatchedLanes.h"
 #include "equalizer/engine/ShelfGroups.h"
 
@@ -29,7 +33,16 @@ struct Avx512Lane : VectorLane<EightDoubles, EightWords>
 {
     static EightDoubles squareRoot (EightDoubles v) { return _mm512_sqrt_pd (v); }
 };
+
+// Eight floats and masks for the gain computers.
+using EightFloats = float __attribute__ ((vector_size (32)));
+using EightInts = std::int32_t __attribute__ ((vector_size (32)));
 } // namespace
+
+void computeDynamicGainLanesAvx512 (DynamicGainLanes& lanes, int count)
+{
+    computeGainLanes<EightFloats, EightInts, EightDoubles, EightWords> (lanes, count);
+}
 
 void designBellLanesAvx512 (BellLanes& bells, int count, double sampleRate)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "equalizer/engine/DynamicGainLanes.h"
+
 namespace quirn
 {
 
@@ -16,7 +18,12 @@ float dynamicRatio (int ratioIndex);
 // Gain offset in dB for a detector envelope (linear): the level's distance past the
 // threshold, scaled by 1 - 1/ratio with a 6 dB soft knee, bounded by range. A positive
 // range lifts the band by up to range dB, a negative one lowers it by up to |range| dB.
+// The level's logarithm is the project's own, within one ulp of the exact value.
 float dynamicGainOffset (float envelope, float thresholdDb, int ratioIndex, int mode, float rangeDb);
+
+// offsetDb of each of the first count lanes := dynamicGainOffset of its settings, to the bit,
+// in vectors of the chain kernels' instruction set.
+void computeDynamicGainOffsets (DynamicGainLanes& lanes, int count);
 
 // The offset left after the band's total gain is held within +-30 dB x max(scale, 1),
 // where gainScale is the "gainScale" value in percent.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandParameters.h"
+#include "BandDynamics.h"
 #include "BandState.h"
 #include "CoefficientSet.h"
 #include "DetectorBank.h"
@@ -125,9 +126,14 @@ private:
     };
     // Every band's update at a grid cell start, the 12 dB/oct bells and shelves each designed in one batch.
     void updateBands (const BandTargets* targets);
-    // Smoothing, enable fade and dynamics of one band at a grid cell start; true when the
-    // band needs the design it describes in redesign.
-    bool updateBand (int band, int subBlockLengthInSamples, const BandTargets& target, BandRedesign& redesign);
+    // Smoothing, enable fade and detector upkeep of one band at a grid cell start, with the
+    // dynamic settings it read and whether the update is structural; false when the band is silent.
+    bool updateBand (int band, int subBlockLengthInSamples, const BandTargets& target, bool& structural,
+                     DynamicSettings& dynamics);
+    // The rest of a live band's update, given its gain computer's offset: true when the band
+    // needs the design it describes in redesign.
+    bool finishBandUpdate (int band, const BandTargets& target, const DynamicSettings& dynamics, bool structural,
+                           float offsetDb, BandRedesign& redesign);
     // Installs a band's new design: a structural one crossfades from the old cascade, any
     // other glides from the old coefficients across the cell.
     void applyBandDesign (int band, const BandRedesign& redesign, const BiquadSection* sections, int numSections);

@@ -4,6 +4,7 @@
 #include "equalizer/engine/BandDetector.h"
 #include "equalizer/engine/BandDynamics.h"
 #include "equalizer/engine/BellBatch.h"
+#include "equalizer/engine/DynamicGainComputer.h"
 #include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/RunawayGuard.h"
 #include "equalizer/engine/ShelfBatch.h"
@@ -201,8 +202,28 @@ QuirnProcessor::Steadiness QuirnProcessor::bandSteadiness (float gainScale) cons
 //==============================================================================
 void QuirnProcessor::updateBands (const BandTargets* targets)
 {
-    // Each band's result depends on its own settings alone, so designing its bell or shelf
-    // beside others in a batch gives the bits designBand would.
+    // Every band's smoothing, enable fade and detector upkeep; then the gain computers of the
+    // dynamic bands side by side; then the designs, with the 12 dB/oct bells and shelves in
+    // batches. Each band's result depends on its own settings alone, so computing it beside
+    // others gives the bits of computing it alone.
+    bool live[numBands], structural[numBands];
+    DynamicSettings dynamics[numBands];
+    DynamicGainLanes gains;
+    int gainLane[numBands];
+    int gainCount = 0;
+    for (int i = 0; i < numBands; ++i)
+    {
+        live[i] = updateBand (i, subBlockLength, targets[i], structural[i], dynamics[i]);
+        const auto& b = bands[static_cast<size_t> (i)];
+        if (live[i] && b.dynamicActive)
+        {
+            const auto& d = dynamics[i];
+            gains.set (gainCount, b.envelope, d.thresholdDb, d.ratioIndex, d.mode, scaledDynamicRange (d));
+            gainLane[i] = gainCount++;
+        }
+    }
+    computeDynamicGainOffsets (gains, gainCount);
+
     const bool batch = isUsableSampleRate (currentSampleRate);
     BandRedesign redesigns[numBands];
     BellSettings bells[numBands];
@@ -212,8 +233,11 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
 
     for (int i = 0; i < numBands; ++i)
     {
+        if (! live[i])
+            continue;
+        const float offset = bands[static_cast<size_t> (i)].dynamicActive ? gains.offsetDb[gainLane[i]] : 0.0f;
         auto& r = redesigns[i];
-        if (! updateBand (i, subBlockLength, targets[i], r))
+        if (! finishBandUpdate (i, targets[i], dynamics[i], structural[i], offset, r))
             continue;
         if (batch && r.type == FilterType::bell && r.bellSlope <= 0)
         {
@@ -242,7 +266,8 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
         applyBandDesign (shelfBands[k], redesigns[shelfBands[k]], sections + k, 1);
 }
 
-bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandTargets& target, BandRedesign& redesign)
+bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandTargets& target, bool& structural,
+                                 DynamicSettings& dynamics)
 {
     auto& b = bands[static_cast<size_t> (i)];
     const float fs = static_cast<float> (currentSampleRate);
@@ -289,7 +314,7 @@ bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandT
     if (wasOff && target.on)
         b.designed = false;
 
-    const bool structural = ! (b.designed && target.type == b.designedType && target.slope == b.designedSlope
+    structural = ! (b.designed && target.type == b.designedType && target.slope == b.designedSlope
                                && target.bellSlope == b.designedBellSlope && ! restartSubBlocks);
     if (structural)
     {
@@ -312,7 +337,7 @@ bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandT
     }
 
     const auto& p = bandParameters[static_cast<size_t> (i)];
-    DynamicSettings dynamics;
+    dynamics = {};
     dynamics.type = target.type;
     dynamics.rangeDb = target.dynamicRange;
     dynamics.gainScale = target.gainScale;
@@ -325,7 +350,15 @@ bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandT
         dynamics.attack = p.att->get();
         dynamics.release = p.rel->get();
     }
-    updateBandDynamics (b, dynamics, structural, fs);
+    tuneBandDynamics (b, dynamics, structural, fs);
+    return true;
+}
+
+bool QuirnProcessor::finishBandUpdate (int i, const BandTargets& target, const DynamicSettings& dynamics,
+                                       bool structural, float offsetDb, BandRedesign& redesign)
+{
+    auto& b = bands[static_cast<size_t> (i)];
+    setDynamicOffset (b, dynamics, offsetDb);
     dynamicGainDb[static_cast<size_t> (i)].store (b.dynamicOffsetDb, std::memory_order_relaxed);
 
     const float gain = b.smoothedGain + b.dynamicOffsetDb;

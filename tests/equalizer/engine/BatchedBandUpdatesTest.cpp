@@ -18,7 +18,7 @@ constexpr int probeBand = 5;
 // right glides through new settings each block; with neighbours, the other fifteen bands glide
 // on the left as 12 dB/oct bands of the neighbours' type, so their designs share the probe's
 // batch.
-std::vector<float> probeOutput (bool withNeighbours, int probeType = 0, int neighbourType = 0)
+std::vector<float> probeOutput (bool withNeighbours, int probeType = 0, int neighbourType = 0, bool allDynamic = false)
 {
     BandRig rig;
     for (int band = 0; band < numBands; ++band)
@@ -27,8 +27,11 @@ std::vector<float> probeOutput (bool withNeighbours, int probeType = 0, int neig
         rig.set (band, "on", probe || withNeighbours ? 1.0f : 0.0f);
         rig.set (band, "type", static_cast<float> (probe ? probeType : neighbourType));
         rig.set (band, "stereo", static_cast<float> (probe ? placementRight : placementLeft));
-        // A range makes two neighbours dynamic; they share the batch as well.
-        rig.set (band, "dyn", band == 2 || band == 9 ? -9.0f : 0.0f);
+        // A range makes two neighbours dynamic, or every band; they share the batch as well.
+        rig.set (band, "dyn", allDynamic || band == 2 || band == 9 ? -9.0f : 0.0f);
+        rig.set (band, "thr", -40.0f + static_cast<float> (band));
+        rig.set (band, "ratio", static_cast<float> (band % 7));
+        rig.set (band, "dmode", static_cast<float> (band % 2));
     }
 
     std::mt19937 random (7);
@@ -73,6 +76,16 @@ TEST_P (BatchedBandUpdates, AShelfGivesTheSameBitsWhicheverShelvesShareItsDesign
     for (size_t i = 0; i < alone.size(); ++i)
         ASSERT_EQ (alone[i], shared[i]) << "right channel sample " << i << " of a gliding low shelf designed alone and "
                                         << "beside fifteen gliding high shelves";
+}
+
+TEST_P (BatchedBandUpdates, ADynamicBandGivesTheSameBitsWhicheverBandsShareItsGainComputers)
+{
+    const auto alone = probeOutput (false, FilterType::bell, FilterType::bell, true);
+    const auto shared = probeOutput (true, FilterType::bell, FilterType::bell, true);
+    ASSERT_EQ (alone.size(), shared.size());
+    for (size_t i = 0; i < alone.size(); ++i)
+        ASSERT_EQ (alone[i], shared[i]) << "right channel sample " << i << " of a dynamic gliding bell alone and "
+                                        << "beside fifteen dynamic gliding bells";
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, BatchedBandUpdates, quirn::testing::everyKernelPath, quirn::testing::kernelPathName);

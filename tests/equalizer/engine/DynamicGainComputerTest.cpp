@@ -1,8 +1,12 @@
 #include "equalizer/engine/DynamicGainComputer.h"
+#include "KernelPathFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace
 {
@@ -42,6 +46,60 @@ INSTANTIATE_TEST_SUITE_P (Offsets, GainComputer, ::testing::Values (
     OffsetCase { "RatioIndexClampedLow", -20.0f, -30.0f, -5, dynamicAbove, 24.0f, 10.0f / 3.0f },
     OffsetCase { "SilenceCountsAsMinus120dB", -200.0f, -60.0f, 1, dynamicBelow, -24.0f, -24.0f }),
     [] (const auto& row) { return std::string (row.param.name); });
+
+TEST (GainComputer, LevelIsTwentyLog10OfTheEnvelope)
+{
+    // Far above a low threshold at 2:1 the offset is half the level's distance from it.
+    std::mt19937 random (3);
+    std::uniform_real_distribution<double> exponent (-6.0, 1.5);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto envelope = static_cast<float> (std::pow (10.0, exponent (random)));
+        const float offset = dynamicGainOffset (envelope, -200.0f, 1, dynamicAbove, 1000.0f);
+        const double expected = 20.0 * std::log10 (static_cast<double> (envelope));
+        ASSERT_NEAR (2.0 * offset - 200.0, expected, 1.0e-4) << "envelope " << envelope;
+    }
+}
+
+using GainComputerLanes = quirn::testing::OnEachKernelPath;
+
+TEST_P (GainComputerLanes, GiveTheBitsOfEachBandsOwnGainComputer)
+{
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const float specials[] { 0.0f, 1.0e-7f, 1.0e-6f, 1.0f, 3.0e38f, std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN(), -1.0f };
+    for (int round = 0; round < 64; ++round)
+    {
+        DynamicGainLanes lanes;
+        const int count = 1 + round % DynamicGainLanes::capacity;
+        float envelope[DynamicGainLanes::capacity], threshold[DynamicGainLanes::capacity], range[DynamicGainLanes::capacity];
+        int ratio[DynamicGainLanes::capacity], mode[DynamicGainLanes::capacity];
+        for (int i = 0; i < count; ++i)
+        {
+            envelope[i] = (round + i) % 5 == 0 ? specials[(round + i) % 8] : std::pow (10.0f, -7.0f + 7.5f * unit (random));
+            threshold[i] = -60.0f + 60.0f * unit (random);
+            range[i] = -24.0f + 48.0f * unit (random);
+            ratio[i] = (round + i) % 7;
+            mode[i] = (round + i) % 2;
+            lanes.set (i, envelope[i], threshold[i], ratio[i], mode[i], range[i]);
+        }
+        computeDynamicGainOffsets (lanes, count);
+        for (int i = 0; i < count; ++i)
+        {
+            const float single = dynamicGainOffset (envelope[i], threshold[i], ratio[i], mode[i], range[i]);
+            std::uint32_t a, b;
+            std::memcpy (&a, &single, sizeof a);
+            std::memcpy (&b, &lanes.offsetDb[i], sizeof b);
+            ASSERT_TRUE (a == b || (std::isnan (single) && std::isnan (lanes.offsetDb[i])))
+                << "lane " << i << " of " << count << ": envelope " << envelope[i] << ", threshold " << threshold[i]
+                << ", ratio index " << ratio[i] << ", mode " << mode[i] << ", range " << range[i] << " gives "
+                << lanes.offsetDb[i] << " dB, alone " << single << " dB";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Paths, GainComputerLanes, quirn::testing::everyKernelPath, quirn::testing::kernelPathName);
 
 TEST (GainComputer, RatioTable)
 {
