@@ -14,9 +14,27 @@ float* DetectorBank::add (BandState& band, int placement)
 {
     if (count >= maxBands)
         return nullptr;
-    bands[count] = &band;
-    placements[count] = placement;
-    return &inputs[0][2 * count++];
+    // The band's lanes take its detector now; run decides which channels it reads.
+    const int b = count++;
+    const auto& c = band.detector.coefficients;
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const int lane = 2 * b + channel;
+        lanes.a1[lane] = c.a1;
+        lanes.a2[lane] = c.a2;
+        lanes.a3[lane] = c.a3;
+        lanes.m0[lane] = c.m0;
+        lanes.m1[lane] = c.m1;
+        lanes.m2[lane] = c.m2;
+        lanes.state1[lane] = band.detector.state1[channel];
+        lanes.state2[lane] = band.detector.state2[channel];
+    }
+    lanes.envelope[b] = band.envelope;
+    lanes.attack[b] = band.attackCoefficient;
+    lanes.release[b] = band.releaseCoefficient;
+    bands[b] = &band;
+    placements[b] = placement;
+    return &inputs[0][2 * b];
 }
 
 void DetectorBank::run (int numFrames, bool stereoInput)
@@ -27,29 +45,19 @@ void DetectorBank::run (int numFrames, bool stereoInput)
     auto& svf = lanes;
     for (int b = 0; b < maxBands; ++b)
     {
-        // The lanes past the last band rest: no channel, zero states, zero level.
+        // The lanes past the last band rest: no channel, zero states, zero level. An unused
+        // lane sees silence from zero states, so its coefficients change nothing.
         const bool present = b < count;
-        const auto& band = present ? *bands[b] : *bands[0];
-        const auto& c = band.detector.coefficients;
         for (int channel = 0; channel < 2; ++channel)
         {
             const int lane = 2 * b + channel;
-            // An unused lane sees silence from zero states, so its coefficients change nothing.
             const bool used = present && (stereoInput ? placements[b] != (channel == 0 ? placementRight : placementLeft)
                                                       : channel == 0);
             svf.used[lane] = used ? -1 : 0;
-            svf.a1[lane] = c.a1;
-            svf.a2[lane] = c.a2;
-            svf.a3[lane] = c.a3;
-            svf.m0[lane] = c.m0;
-            svf.m1[lane] = c.m1;
-            svf.m2[lane] = c.m2;
-            svf.state1[lane] = used ? band.detector.state1[channel] : 0.0f;
-            svf.state2[lane] = used ? band.detector.state2[channel] : 0.0f;
+            svf.state1[lane] = used ? svf.state1[lane] : 0.0f;
+            svf.state2[lane] = used ? svf.state2[lane] : 0.0f;
         }
-        svf.envelope[b] = present ? band.envelope : 0.0f;
-        svf.attack[b] = band.attackCoefficient;
-        svf.release[b] = band.releaseCoefficient;
+        svf.envelope[b] = present ? svf.envelope[b] : 0.0f;
         svf.rightFirst[b] = present && stereoInput && placements[b] == placementRight ? -1 : 0;
     }
 

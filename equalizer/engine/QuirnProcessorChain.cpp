@@ -36,15 +36,34 @@ std::pair<bool, bool> chainLanesOf (int mode, bool stereoInput)
 // A Side band keeps its states in index 0, as when it runs alone, but filters the right lane.
 bool statesMoveLanes (int mode, bool stereoInput) { return stereoInput && mode == placementSide; }
 
-void appendBandStage (StageChain& chain, const CascadeStage& stage, int mode, bool stereoInput, bool leftLane,
-                      bool rightLane)
+// Calls append with the stage, its states moved to the lane it filters in the chain.
+template <typename Append>
+void withChainStates (const CascadeStage& stage, int mode, bool stereoInput, Append&& append)
 {
     if (! statesMoveLanes (mode, stereoInput))
-        return appendStage (chain, stage, leftLane, rightLane);
+        return append (stage);
     auto moved = stage;
     moved.state1[1] = stage.state1[0];
     moved.state2[1] = stage.state2[0];
-    appendStage (chain, moved, leftLane, rightLane);
+    append (moved);
+}
+
+void appendBandStage (StageChain& chain, const CascadeStage& stage, int mode, bool stereoInput, bool leftLane,
+                      bool rightLane)
+{
+    withChainStates (stage, mode, stereoInput, [&] (const CascadeStage& s) { appendStage (chain, s, leftLane, rightLane); });
+}
+
+// Appends the band's stage k, gliding across the piece when the band's coefficients glide.
+void appendBandStage (StageChain& chain, const BandState& band, int k, bool stereoInput, bool leftLane, bool rightLane)
+{
+    withChainStates (band.cascade.stages[k], band.stereoMode, stereoInput, [&] (const CascadeStage& s)
+    {
+        if (band.interpolating)
+            appendGlidingStage (chain, s, band.fromCoefficients[k], band.toCoefficients[k], leftLane, rightLane);
+        else
+            appendStage (chain, s, leftLane, rightLane);
+    });
 }
 
 void storeBandStates (const StageChain& chain, int index, CascadeStage& stage, int mode, bool stereoInput,
@@ -151,9 +170,7 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     {
         for (int k = 0; k < b.cascade.count; ++k)
         {
-            appendBandStage (chain, b.cascade.stages[k], b.stereoMode, stereoInput, leftLane, rightLane);
-            if (b.interpolating)
-                glideLastStage (chain, b.fromCoefficients[k], b.toCoefficients[k], leftLane, rightLane);
+            appendBandStage (chain, b, k, stereoInput, leftLane, rightLane);
             if (isFading (b) && b.cascade.count == 1)
                 mixLastStage (chain, b.enableStart, b.enable - b.enableStart, leftLane, rightLane);
             if (k == 0 && b.dynamicActive)

@@ -62,23 +62,34 @@ void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool 
     }
 }
 
+void appendGlidingStage (StageChain& chain, const CascadeStage& stage, const BiquadSection& from,
+                         const BiquadSection& to, bool left, bool right)
+{
+    const BiquadSection identity;
+    const int index = appendEmpty (chain);
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        if (! laneFlagged (lane, left, right))
+        {
+            setLane (chain, index, lane, identity, 0.0, 0.0);
+            continue;
+        }
+        setGlide (chain, index, lane, from, to);
+        chain.state1[index][lane] = stage.state1[lane];
+        chain.state2[index][lane] = stage.state2[lane];
+        chain.wetStart[index][lane] = 1.0f;
+        chain.wetChange[index][lane] = 0.0f;
+        chain.mixLanes[index][lane] = 0;
+    }
+    chain.motion[index] = stageGlides;
+}
+
 void appendIdentityStage (StageChain& chain)
 {
     const BiquadSection identity;
     const int index = appendEmpty (chain);
     for (int lane = 0; lane < 2; ++lane)
         setLane (chain, index, lane, identity, 0.0, 0.0);
-}
-
-void glideLastStage (StageChain& chain, const BiquadSection& from, const BiquadSection& to, bool left, bool right)
-{
-    const int index = chain.count - 1;
-    for (int lane = 0; lane < 2; ++lane)
-    {
-        if (laneFlagged (lane, left, right))
-            setGlide (chain, index, lane, from, to);
-    }
-    chain.motion[index] |= stageGlides;
 }
 
 void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left, bool right)

@@ -95,12 +95,13 @@ struct StageChain
 // coefficients and zero states for that channel).
 void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool right);
 
+// Appends a stage whose coefficients glide from `from` at r = 0 to `to` at r = 1 in the
+// channels flagged, each as from + (to - from) r; the stage's own coefficients are not read.
+void appendGlidingStage (StageChain& chain, const CascadeStage& stage, const BiquadSection& from,
+                         const BiquadSection& to, bool left, bool right);
+
 // Appends a pass-through stage with zero states.
 void appendIdentityStage (StageChain& chain);
-
-// Lets the last stage's coefficients glide from `from` at r = 0 to `to` at r = 1 in the
-// channels flagged, each as from + (to - from) r.
-void glideLastStage (StageChain& chain, const BiquadSection& from, const BiquadSection& to, bool left, bool right);
 
 // Mixes the last stage's output with its input in the channels flagged, by the smoothstep
 // of wetStart + wetChange r.

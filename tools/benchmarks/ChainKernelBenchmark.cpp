@@ -64,9 +64,10 @@ void runChainCase (benchmark::State& state, KernelPath path, ChainCase what)
             setRampPosition (chain, 0, cellLength);
             for (int k = 0; k < stageCount; ++k)
             {
-                appendStage (chain, stages[k], true, true);
                 if (what == glidingCells || what == tappedCells)
-                    glideLastStage (chain, stages[k].coefficients, targets[k], true, true);
+                    appendGlidingStage (chain, stages[k], stages[k].coefficients, targets[k], true, true);
+                else
+                    appendStage (chain, stages[k], true, true);
                 if (what == tappedCells)
                     tapLastStage (chain, &taps[0][2 * k], DetectorBank::frameStride);
                 if (what == glidingOverCells)

@@ -205,9 +205,10 @@ StageChain movingChainOf (std::vector<MovingStage>& stages, const Motion& motion
     setRampPosition (chain, position, 32);
     for (auto& s : stages)
     {
-        appendStage (chain, s.stage, true, motion.rightLane);
         if (s.glides)
-            glideLastStage (chain, s.from, s.to, true, motion.rightLane);
+            appendGlidingStage (chain, s.stage, s.from, s.to, true, motion.rightLane);
+        else
+            appendStage (chain, s.stage, true, motion.rightLane);
         if (s.mixes)
             mixLastStage (chain, s.wetStart, s.wetEnd - s.wetStart, true, motion.rightLane);
         if (! s.tap.empty())
@@ -328,9 +329,8 @@ TEST_P (ChainKernel, GlidesOverCellsAsOneRunPerCell)
                 setRampPosition (chain, 0, 32);
                 for (int k = 0; k < stages; ++k)
                 {
-                    appendStage (chain, cellStages[size_t (k)], true, ! leftOnly (k));
-                    glideLastStage (chain, ends[size_t (c)][size_t (k)].coefficients,
-                                    ends[size_t (c + 1)][size_t (k)].coefficients, true, ! leftOnly (k));
+                    appendGlidingStage (chain, cellStages[size_t (k)], ends[size_t (c)][size_t (k)].coefficients,
+                                        ends[size_t (c + 1)][size_t (k)].coefficients, true, ! leftOnly (k));
                 }
                 runChain (chain, perCell.data() + 64 * c, 32);
                 for (int k = 0; k < stages; ++k)
