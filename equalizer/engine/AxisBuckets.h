@@ -20,10 +20,19 @@ public:
 
     /** The first axis index above t, or one less: 0 below the axis and for negative t, the
         axis size above it; one of the two ends for a not-a-number t. */
-    int firstAboveOrOneLess (double t) const noexcept;
+    int firstAboveOrOneLess (double t) const noexcept
+    {
+        const auto b = bucketOf (t) - firstBucket;
+        if (b < 0)
+            return 0;
+        if (b >= bucketCount)
+            return axisSize;
+        return firstIndex[b];
+    }
 
 private:
-    static std::int64_t bucketOf (double value) noexcept;
+    // Positive doubles order as their bit patterns; negative ones come out negative.
+    static std::int64_t bucketOf (double value) noexcept { return __builtin_bit_cast (std::int64_t, value) >> (52 - 6); }
 
     std::int64_t firstBucket = 0;
     int bucketCount = 0;

@@ -12,21 +12,12 @@ namespace quirn
 {
 namespace
 {
-// A lane's candidate points, the list filled up with its first point (a repeat changes no
-// range); a lane that needs no comparison gets point 0 throughout.
-void setPoints (int (&points)[ShelfLanes::candidates][ShelfLanes::capacity], int lane, const GridCandidates& candidates)
-{
-    for (int k = 0; k < ShelfLanes::candidates; ++k)
-        points[k][lane] = candidates.index[k < candidates.count ? k : 0];
-}
-
 // The comparison of each shelf, where the frequency alone does not leave it to the cookbook
 // shelf: on grid, its candidate points, found by bucket look-ups one shelf at a time; without
 // a grid, its error, walked one shelf at a time.
 void prepareComparisons (ShelfLanes& shelves, int count, double sampleRate, const ShelfMatchGrid* grid) noexcept
 {
-    GridCandidates none;
-    none.index[0] = 0;
+    static_assert (ShelfLanes::candidates == gridCandidateCount);
     for (int i = 0; i < ShelfLanes::capacity; ++i)
     {
         const bool compared = i < count && shelves.nearNyquist[i] < 1.0;
@@ -39,14 +30,12 @@ void prepareComparisons (ShelfLanes& shelves, int count, double sampleRate, cons
         if (grid == nullptr)
             continue;
 
-        setPoints (shelves.analogPoint, i,
-                   compared ? extremeCandidates (grid->frequency, grid->frequencyBuckets, 0, grid->size,
-                                                 shelves.analogTurn[0][i], shelves.analogTurn[1][i])
-                            : none);
-        setPoints (shelves.digitalPoint, i,
-                   compared ? extremeCandidates (grid->phi, grid->phiBuckets, grid->firstAudible, grid->size,
-                                                 shelves.digitalTurn[0][i], shelves.digitalTurn[1][i])
-                            : none);
+        // A lane that needs no comparison, or an empty axis, gets point 0 throughout.
+        const int end = compared ? grid->size : 0;
+        extremeCandidates (grid->frequency, grid->frequencyBuckets, 0, end, shelves.analogTurn[0][i],
+                           shelves.analogTurn[1][i], &shelves.analogPoint[0][i], ShelfLanes::capacity);
+        extremeCandidates (grid->phi, grid->phiBuckets, grid->firstAudible, end, shelves.digitalTurn[0][i],
+                           shelves.digitalTurn[1][i], &shelves.digitalPoint[0][i], ShelfLanes::capacity);
     }
 }
 } // namespace

@@ -32,16 +32,17 @@ double gridMatchError (const BiquadSection& s, const AnalogBiquad& p, double fre
     const auto digitalTurns = digitalTurnLanes<ScalarLane> (section);
 
     PowerRangeLanes<ScalarLane> analog, digital;
-    const auto analogPoints = extremeCandidates (grid.frequency, grid.frequencyBuckets, 0, grid.size,
-                                                 analogTurns.first, analogTurns.second);
-    for (int i = 0; i < analogPoints.count; ++i)
-        analog.add (analogGridPower (prototype, grid.frequency[analogPoints.index[i]], frequency));
+    int points[gridCandidateCount];
+    const int analogCount = extremeCandidates (grid.frequency, grid.frequencyBuckets, 0, grid.size, analogTurns.first,
+                                               analogTurns.second, points);
+    for (int i = 0; i < analogCount; ++i)
+        analog.add (analogGridPower (prototype, grid.frequency[points[i]], frequency));
 
-    const auto digitalPoints = extremeCandidates (grid.phi, grid.phiBuckets, grid.firstAudible, grid.size,
-                                                  digitalTurns.first, digitalTurns.second);
-    for (int i = 0; i < digitalPoints.count; ++i)
+    const int digitalCount = extremeCandidates (grid.phi, grid.phiBuckets, grid.firstAudible, grid.size,
+                                                digitalTurns.first, digitalTurns.second, points);
+    for (int i = 0; i < digitalCount; ++i)
     {
-        const auto& z = grid.point[digitalPoints.index[i]];
+        const auto& z = grid.point[points[i]];
         digital.add (digitalGridPower (section, z.delay1.real(), z.delay1.imag(), z.delay2.real(), z.delay2.imag()));
     }
 
@@ -49,19 +50,22 @@ double gridMatchError (const BiquadSection& s, const AnalogBiquad& p, double fre
 }
 } // namespace
 
-GridCandidates extremeCandidates (const double* axis, const AxisBuckets& buckets, int begin, int end, double turn0,
-                                  double turn1) noexcept
+int extremeCandidates (const double* axis, const AxisBuckets& buckets, int begin, int end, double turn0, double turn1,
+                       int* points, int stride) noexcept
 {
-    GridCandidates candidates;
     if (begin >= end)
-        return candidates;
+    {
+        for (int k = 0; k < gridCandidateCount; ++k)
+            points[k * stride] = 0;
+        return 0;
+    }
 
     // Every list is full, without a branch on the data: points beyond the axis are its ends,
     // and a turning point off the axis gives its first point five times.
     const auto lowest = axis[begin] * (1.0 - 1e-6);
     const auto highest = axis[end - 1] * (1.0 + 1e-6);
-    candidates.index[0] = begin;
-    candidates.index[1] = end - 1;
+    points[0] = begin;
+    points[stride] = end - 1;
     const double turns[] { turn0, turn1 };
     for (int i = 0; i < 2; ++i)
     {
@@ -69,10 +73,9 @@ GridCandidates extremeCandidates (const double* axis, const AxisBuckets& buckets
         const auto on = t >= lowest && t <= highest;
         const auto from = on ? buckets.firstAboveOrOneLess (t) - 2 : begin;
         for (int k = 0; k < 5; ++k)
-            candidates.index[2 + 5 * i + k] = on ? std::clamp (from + k, begin, end - 1) : begin;
+            points[(2 + 5 * i + k) * stride] = on ? std::clamp (from + k, begin, end - 1) : begin;
     }
-    candidates.count = GridCandidates::capacity;
-    return candidates;
+    return gridCandidateCount;
 }
 
 double prototypeMatchError (const CoefficientSet& design, const AnalogBiquad& prototype, double frequency,
