@@ -12,9 +12,8 @@ namespace quirn
 {
 namespace
 {
-// The comparison of each shelf, where the frequency alone does not leave it to the cookbook
-// shelf: on grid, its candidate points, found by bucket look-ups one shelf at a time; without
-// a grid, its error, walked one shelf at a time.
+// Without a grid, the error of each shelf where the frequency alone does not leave it to the
+// cookbook shelf, walked one shelf at a time; on grid the lanes compare the shelves themselves.
 void prepareComparisons (ShelfLanes& shelves, int count, double sampleRate, const ShelfMatchGrid* grid) noexcept
 {
     static_assert (ShelfLanes::candidates == gridCandidateCount);
@@ -27,15 +26,6 @@ void prepareComparisons (ShelfLanes& shelves, int count, double sampleRate, cons
                 { shelves.matched[0][i], shelves.matched[1][i], shelves.matched[2][i], shelves.matched[3][i], shelves.matched[4][i] },
                 { shelves.num2[i], shelves.num1[i], shelves.num0[i], shelves.den1[i], shelves.den0[i] },
                 shelves.frequency[i], sampleRate);
-        if (grid == nullptr)
-            continue;
-
-        // A lane that needs no comparison, or an empty axis, gets point 0 throughout.
-        const int end = compared ? grid->size : 0;
-        extremeCandidates (grid->frequency, grid->frequencyBuckets, 0, end, shelves.analogTurn[0][i],
-                           shelves.analogTurn[1][i], &shelves.analogPoint[0][i], ShelfLanes::capacity);
-        extremeCandidates (grid->phi, grid->phiBuckets, grid->firstAudible, end, shelves.digitalTurn[0][i],
-                           shelves.digitalTurn[1][i], &shelves.digitalPoint[0][i], ShelfLanes::capacity);
     }
 }
 } // namespace

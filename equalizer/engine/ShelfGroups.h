@@ -12,12 +12,13 @@ namespace quirn
 {
 namespace
 {
+// from at each lane's index, an integer held as a double.
 template <typename Value>
-inline Value gatherLanes (const double* from, const int* index)
+inline Value gatherLanes (const double* from, Value index)
 {
     Value v;
     for (int i = 0; i < int (sizeof (Value) / sizeof (double)); ++i)
-        v[i] = from[index[i]];
+        v[i] = from[int (index[i])];
     return v;
 }
 
@@ -29,12 +30,12 @@ struct DelayLanes
 };
 
 template <typename Value, typename Grid>
-inline DelayLanes<Value> gatherDelayLanes (const Grid& grid, const int* index)
+inline DelayLanes<Value> gatherDelayLanes (const Grid& grid, Value index)
 {
     DelayLanes<Value> d;
     for (int i = 0; i < int (sizeof (Value) / sizeof (double)); ++i)
     {
-        const auto& z = grid.point[index[i]];
+        const auto& z = grid.point[int (index[i])];
         d.delay1Real[i] = z.delay1.real();
         d.delay1Imag[i] = z.delay1.imag();
         d.delay2Real[i] = z.delay2.real();
@@ -42,6 +43,46 @@ inline DelayLanes<Value> gatherDelayLanes (const Grid& grid, const int* index)
     }
     return d;
 }
+
+// The grid points extremeCandidates gives a vector of shelves, one shelf per lane, as doubles:
+// for each lane the ends of axis[begin, end) (not empty) and, around each of its two turning
+// points on the axis, five points clamped to it (begin five times for a point off the axis).
+template <typename Lane>
+struct GridCandidateLanes
+{
+    using V = typename Lane::Value;
+    static constexpr int width = int (sizeof (V) / sizeof (double));
+
+    template <typename Buckets>
+    GridCandidateLanes (const double* axis, const Buckets& buckets, int begin, int end, V turn0, V turn1)
+        : first (Lane::all (begin)), last (Lane::all (end - 1))
+    {
+        const double lowest = axis[begin] * (1.0 - 1e-6);
+        const double highest = axis[end - 1] * (1.0 + 1e-6);
+        const V turns[] { turn0, turn1 };
+        for (int i = 0; i < 2; ++i)
+        {
+            V found;
+            for (int lane = 0; lane < width; ++lane)
+                found[lane] = buckets.firstAboveOrOneLess (turns[i][lane]);
+            on[i] = (turns[i] >= lowest) & (turns[i] <= highest);
+            from[i] = Lane::select (on[i], found - 2.0, first);
+        }
+    }
+
+    // Point k, in the order of extremeCandidates.
+    V operator[] (int k) const
+    {
+        if (k < 2)
+            return k == 0 ? first : last;
+        const int turn = (k - 2) / 5;
+        const V index = from[turn] + double ((k - 2) % 5);
+        return Lane::select (on[turn], smaller<Lane> (larger<Lane> (index, first), last), first);
+    }
+
+    V first, last, from[2];
+    typename Lane::Condition on[2];
+};
 
 template <typename Value, int capacity>
 inline SectionLanes<Value> loadSectionLanes (const double (&parts)[5][capacity], int first)
@@ -106,7 +147,8 @@ inline void designShelfGroups (Shelves& shelves, int count, double sampleRate)
 }
 
 // The match errors at the shelves' candidate points of grid (without a grid, those given in
-// matchError), the blend and the designed sections.
+// matchError), the blend and the designed sections. A lane that needs no comparison is
+// compared all the same, and its error dropped.
 template <typename Lane, typename Shelves, typename Grid>
 inline void finishShelfGroups (Shelves& shelves, int count, const Grid* grid)
 {
@@ -124,14 +166,25 @@ inline void finishShelfGroups (Shelves& shelves, int count, const Grid* grid)
             const V frequency = loadLanes<V> (shelves.frequency + first);
             PowerRangeLanes<Lane> analog, digital;
 
-            for (int k = 0; grid->size > 0 && k < Shelves::candidates; ++k)
-                analog.add (analogGridPower (prototype, gatherLanes<V> (grid->frequency, shelves.analogPoint[k] + first),
-                                             frequency));
-
-            for (int k = 0; grid->firstAudible < grid->size && k < Shelves::candidates; ++k)
+            if (grid->size > 0)
             {
-                const auto z = gatherDelayLanes<V> (*grid, shelves.digitalPoint[k] + first);
-                digital.add (digitalGridPower (matched, z.delay1Real, z.delay1Imag, z.delay2Real, z.delay2Imag));
+                const GridCandidateLanes<Lane> points (grid->frequency, grid->frequencyBuckets, 0, grid->size,
+                                                       loadLanes<V> (shelves.analogTurn[0] + first),
+                                                       loadLanes<V> (shelves.analogTurn[1] + first));
+                for (int k = 0; k < Shelves::candidates; ++k)
+                    analog.add (analogGridPower (prototype, gatherLanes (grid->frequency, points[k]), frequency));
+            }
+
+            if (grid->firstAudible < grid->size)
+            {
+                const GridCandidateLanes<Lane> points (grid->phi, grid->phiBuckets, grid->firstAudible, grid->size,
+                                                       loadLanes<V> (shelves.digitalTurn[0] + first),
+                                                       loadLanes<V> (shelves.digitalTurn[1] + first));
+                for (int k = 0; k < Shelves::candidates; ++k)
+                {
+                    const auto z = gatherDelayLanes (*grid, points[k]);
+                    digital.add (digitalGridPower (matched, z.delay1Real, z.delay1Imag, z.delay2Real, z.delay2Imag));
+                }
             }
             error = matchErrorLanes (analog, digital);
         }

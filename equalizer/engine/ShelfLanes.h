@@ -9,18 +9,17 @@ class ShelfMatchGrid;
 // shelf; frequency and Q clamped as designFilter clamps them), the parts of each design that
 // need no grid (the analog prototype, the matched and the cookbook section as b0, b1, b2, a1,
 // a2, how far the frequency alone fades the one into the other, the turning points of both
-// magnitudes), the grid points to compare them at and the designed sections. Lanes past the
+// magnitudes), their match errors where there is no grid and the designed sections. Lanes past the
 // shelves in use hold settings too (any usable ones), as the vectors of lanes run over them.
 struct ShelfLanes
 {
     static constexpr int capacity = 16;
-    static constexpr int candidates = 12;   // grid points per magnitude, repeats filling the list
+    static constexpr int candidates = 12;   // grid points compared per magnitude, some perhaps repeated
 
     alignas (64) double lowShelf[capacity], frequency[capacity], gainDb[capacity], q[capacity];
     alignas (64) double num2[capacity], num1[capacity], num0[capacity], den1[capacity], den0[capacity];
     alignas (64) double matched[5][capacity], cookbook[5][capacity], nearNyquist[capacity];
     alignas (64) double analogTurn[2][capacity], digitalTurn[2][capacity];   // Hz and sin^2(w/2)
-    alignas (64) int analogPoint[candidates][capacity], digitalPoint[candidates][capacity];
     alignas (64) double matchError[capacity], designed[5][capacity];
 };
 

@@ -51,21 +51,17 @@ double gridMatchError (const BiquadSection& s, const AnalogBiquad& p, double fre
 } // namespace
 
 int extremeCandidates (const double* axis, const AxisBuckets& buckets, int begin, int end, double turn0, double turn1,
-                       int* points, int stride) noexcept
+                       int* points) noexcept
 {
     if (begin >= end)
-    {
-        for (int k = 0; k < gridCandidateCount; ++k)
-            points[k * stride] = 0;
         return 0;
-    }
 
     // Every list is full, without a branch on the data: points beyond the axis are its ends,
     // and a turning point off the axis gives its first point five times.
     const auto lowest = axis[begin] * (1.0 - 1e-6);
     const auto highest = axis[end - 1] * (1.0 + 1e-6);
     points[0] = begin;
-    points[stride] = end - 1;
+    points[1] = end - 1;
     const double turns[] { turn0, turn1 };
     for (int i = 0; i < 2; ++i)
     {
@@ -73,7 +69,7 @@ int extremeCandidates (const double* axis, const AxisBuckets& buckets, int begin
         const auto on = t >= lowest && t <= highest;
         const auto from = on ? buckets.firstAboveOrOneLess (t) - 2 : begin;
         for (int k = 0; k < 5; ++k)
-            points[(2 + 5 * i + k) * stride] = on ? std::clamp (from + k, begin, end - 1) : begin;
+            points[2 + 5 * i + k] = on ? std::clamp (from + k, begin, end - 1) : begin;
     }
     return gridCandidateCount;
 }

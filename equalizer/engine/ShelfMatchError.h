@@ -24,14 +24,14 @@ double sectionMatchError (const BiquadSection& design, const AnalogBiquad& proto
 /** Number of grid points extremeCandidates gives: some perhaps more than once. */
 constexpr int gridCandidateCount = 12;
 
-/** Writes to points[k x stride] for k < gridCandidateCount the grid indices where alone a
+/** Writes to points[k] for k < gridCandidateCount the grid indices where alone a
     function monotonic between its turning points can take its extremes on axis[begin, end):
     its ends and, around each turning point on the axis, the two points that bracket it, one
     more on each side for the rounding of its position and one more above because the buckets
     locate it only to within one point. A turning point off the axis (by more than a rounding
-    margin) adds none but repeats. Returns the number written: all of them, or none (and zeros
-    written) for an empty axis. */
+    margin) adds none but repeats. Returns the number written: all of them, or none for an
+    empty axis. */
 int extremeCandidates (const double* axis, const AxisBuckets& buckets, int begin, int end, double turn0, double turn1,
-                       int* points, int stride = 1) noexcept;
+                       int* points) noexcept;
 
 } // namespace quirn
