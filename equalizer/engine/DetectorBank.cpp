@@ -14,9 +14,11 @@ float* DetectorBank::add (BandState& band, int placement)
 {
     if (count >= maxBands)
         return nullptr;
-    // The band's lanes take its detector now; run decides which channels it reads.
+    // The band's lanes take its detector now; run decides which channels it reads. A copy
+    // first, so that the stores need no check of the band against the lanes.
     const int b = count++;
-    const auto& c = band.detector.coefficients;
+    const Svf detector = band.detector;
+    const auto& c = detector.coefficients;
     for (int channel = 0; channel < 2; ++channel)
     {
         const int lane = 2 * b + channel;
@@ -26,8 +28,8 @@ float* DetectorBank::add (BandState& band, int placement)
         lanes.m0[lane] = c.m0;
         lanes.m1[lane] = c.m1;
         lanes.m2[lane] = c.m2;
-        lanes.state1[lane] = band.detector.state1[channel];
-        lanes.state2[lane] = band.detector.state2[channel];
+        lanes.state1[lane] = detector.state1[channel];
+        lanes.state2[lane] = detector.state2[channel];
     }
     lanes.envelope[b] = band.envelope;
     lanes.attack[b] = band.attackCoefficient;
