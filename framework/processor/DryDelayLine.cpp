@@ -3,6 +3,7 @@
 #include "SanitiseBuffer.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace kalvo
 {
@@ -11,11 +12,26 @@ void DryDelayLine::prepare (int numChannels)
     const auto channels = juce::jmax (1, numChannels);
     if (ring.getNumChannels() != channels || ring.getNumSamples() != preparedLength)
     {
-        ring.setSize (channels, preparedLength);
+        allocateRing (channels);
         ringClear = false;
     }
     length = preparedLength;
     reset();
+}
+
+void DryDelayLine::allocateRing (int numChannels)
+{
+    // Each channel starts on a cache line: a block written at a position that is a multiple of
+    // a line's floats then fills whole lines, and wide stores never straddle two of them.
+    constexpr std::uintptr_t lineBytes = lineFloats * sizeof (float);
+    ringStorage.setSize (numChannels, preparedLength + lineFloats);
+    ringChannels.resize ((size_t) numChannels);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t> (ringStorage.getWritePointer (ch));
+        ringChannels[(size_t) ch] = ringStorage.getWritePointer (ch) + ((lineBytes - address % lineBytes) % lineBytes) / sizeof (float);
+    }
+    ring.setDataToReferTo (ringChannels.data(), numChannels, preparedLength);
 }
 
 void DryDelayLine::reset()

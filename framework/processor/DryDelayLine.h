@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <vector>
 
 namespace kalvo
 {
@@ -43,6 +44,9 @@ public:
 
 private:
     static constexpr int maximumViewChannels = 2;
+    static constexpr int lineFloats = 16;
+
+    void allocateRing (int numChannels);
 
     int longestReadDistance() const noexcept;
     bool referToDelayed (int numChannels, int numSamples) noexcept;
@@ -52,6 +56,9 @@ private:
     void crossfadeSample (juce::AudioBuffer<float>& output, int numChannels, int index) noexcept;
     void advanceFade() noexcept;
 
+    juce::AudioBuffer<float> ringStorage;
+    std::vector<float*> ringChannels;
+    /** The ring: ringStorage's channels from their first cache line on (1 x 1 of its own before prepare). */
     juce::AudioBuffer<float> ring { 1, 1 };
     juce::AudioBuffer<float> delayedView;
     std::array<float*, maximumViewChannels> viewChannels {};

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -20,13 +22,30 @@ public:
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
 };
 
-void fillNoise (juce::AudioBuffer<float>& buffer)
+/** A stereo block of noise whose channels begin offset floats past the start of a cache line,
+    so that a run meets the same placement whatever the heap gives it. */
+class PlacedBlock
 {
-    juce::Random random (1);
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-}
+public:
+    explicit PlacedBlock (int offset)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t> (storage.data());
+        auto* line = storage.data() + ((lineBytes - address % lineBytes) % lineBytes) / sizeof (float);
+        float* channels[] { line + offset, line + channelStride + offset };
+        juce::Random random (1);
+        for (auto* channel : channels)
+            for (int i = 0; i < blockSize; ++i)
+                channel[i] = random.nextFloat() * 2.0f - 1.0f;
+        buffer.setDataToReferTo (channels, 2, blockSize);
+    }
+
+    juce::AudioBuffer<float> buffer;
+
+private:
+    static constexpr std::uintptr_t lineBytes = 64;
+    static constexpr int channelStride = blockSize + 64;
+    std::vector<float> storage = std::vector<float> (2 * channelStride + 64);
+};
 
 /** Mean seconds of one call of f over a round of calls. */
 template <typename Function>
@@ -57,21 +76,22 @@ double costRatio (A&& a, B&& b)
 
 // A stereo 512-sample block with bypass, Delta and Match off and no analyzer open: the path a
 // running plug-in takes. The counter ratio_to_copy compares it with copying the same block,
-// both timed in the same run.
+// both timed in the same run. The argument is where the block's channels begin: on a cache
+// line, or one float past one (every wide access then straddles two lines).
 void BM_FrameworkProcessBlock (benchmark::State& state)
 {
     IdleProduct product;
     product.prepareToPlay (48000.0, blockSize);
-    juce::AudioBuffer<float> buffer (2, blockSize), copy (2, blockSize);
-    fillNoise (buffer);
+    PlacedBlock block ((int) state.range (0)), copy ((int) state.range (0));
+    auto& buffer = block.buffer;
     juce::MidiBuffer midi;
 
     const auto process = [&] { product.processBlock (buffer, midi); benchmark::DoNotOptimize (buffer.getWritePointer (0)); };
     const auto copyBlock = [&]
     {
         for (int ch = 0; ch < 2; ++ch)
-            copy.copyFrom (ch, 0, buffer, ch, 0, blockSize);
-        benchmark::DoNotOptimize (copy.getWritePointer (0));
+            copy.buffer.copyFrom (ch, 0, buffer, ch, 0, blockSize);
+        benchmark::DoNotOptimize (copy.buffer.getWritePointer (0));
         benchmark::ClobberMemory();
     };
     const auto ratio = costRatio (process, copyBlock);
@@ -84,17 +104,16 @@ void BM_FrameworkProcessBlock (benchmark::State& state)
 // The reference: copying the stereo block.
 void BM_CopyStereoBlock (benchmark::State& state)
 {
-    juce::AudioBuffer<float> source (2, blockSize), destination (2, blockSize);
-    fillNoise (source);
+    PlacedBlock source ((int) state.range (0)), destination ((int) state.range (0));
     for (auto _ : state)
     {
         for (int ch = 0; ch < 2; ++ch)
-            destination.copyFrom (ch, 0, source, ch, 0, blockSize);
-        benchmark::DoNotOptimize (destination.getWritePointer (0));
+            destination.buffer.copyFrom (ch, 0, source.buffer, ch, 0, blockSize);
+        benchmark::DoNotOptimize (destination.buffer.getWritePointer (0));
         benchmark::ClobberMemory();
     }
 }
 }
 
-BENCHMARK (BM_FrameworkProcessBlock);
-BENCHMARK (BM_CopyStereoBlock);
+BENCHMARK (BM_FrameworkProcessBlock)->ArgName ("offset")->Arg (0)->Arg (1);
+BENCHMARK (BM_CopyStereoBlock)->ArgName ("offset")->Arg (0)->Arg (1);
