@@ -154,6 +154,29 @@ TEST (SignalPathLatency, ReportsTheEffectLatencyAndDelaysTheDryCopyByIt)
     EXPECT_EQ (impulse.getSample (0, 0), 0.0f);
     EXPECT_EQ (impulse.getSample (0, 100), 1.0f) << "bypassed, the dry copy is delayed by the 100-sample latency";
 }
+
+TEST (SignalPathLatency, AHostResetClearsTheDryDelayBeforeTheBlockEntersIt)
+{
+    TestProduct product;
+    product.latencyToReport = 100;
+    setBypass (product, true);
+    product.prepareToPlay (rate, 256);
+    juce::MidiBuffer midi;
+    const auto impulseAt = [] (int index)
+    {
+        juce::AudioBuffer<float> block (2, 256);
+        block.clear();
+        block.setSample (0, index, 1.0f);
+        return block;
+    };
+    auto before = impulseAt (200);
+    product.processBlock (before, midi);
+    product.reset();
+    auto after = impulseAt (0);
+    product.processBlock (after, midi);
+    EXPECT_EQ (after.getSample (0, 44), 0.0f) << "the impulse of the block before the reset is gone from the dry delay";
+    EXPECT_EQ (after.getSample (0, 100), 1.0f) << "the block after the reset is delayed by the latency";
+}
 }
 
 namespace kalvo::testing
