@@ -51,7 +51,8 @@ private:
 template <typename Function>
 double secondsPerCall (Function&& f)
 {
-    constexpr int calls = 2000;
+    // Short rounds: on a shared machine more of them run uninterrupted.
+    constexpr int calls = 100;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i)
         f();
@@ -64,7 +65,7 @@ double secondsPerCall (Function&& f)
 template <typename A, typename B>
 double costRatio (A&& a, B&& b)
 {
-    constexpr int rounds = 25;
+    constexpr int rounds = 500;
     auto bestA = std::numeric_limits<double>::max(), bestB = bestA;
     for (int round = 0; round < rounds; ++round)
     {
