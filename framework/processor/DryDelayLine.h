@@ -18,6 +18,9 @@ public:
     /** Ring length after prepare: a power of two above twice the longest delay. */
     static constexpr int preparedLength = 131072;
 
+    /** A line of length 1 and delay 0, until prepare. */
+    DryDelayLine() = default;
+
     /** Sizes the ring to numChannels x preparedLength (allocating only when that changes) and resets it. */
     void prepare (int numChannels);
     /** Clears the ring and any crossfade; keeps the current delay. */
@@ -70,5 +73,8 @@ private:
     int fadeLength = 0;
     int pendingDelay = -1;
     bool ringClear = true;
+
+    // The ring refers into the line's own storage: a copy would read another line's samples.
+    JUCE_DECLARE_NON_COPYABLE (DryDelayLine)
 };
 }
