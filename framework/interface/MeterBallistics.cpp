@@ -10,9 +10,10 @@ void MeterBallistics::update (LevelMeterSource& source, double nowSeconds)
     const auto dt = frameClock.advance (nowSeconds);
     clock += dt;
 
-    const auto taken = source.take();
-    const auto& left = taken[0];
-    const auto& right = source.getNumChannels() >= 2 ? taken[1] : left;
+    const auto left = source.take (0);
+    auto right = left;
+    if (source.getNumChannels() >= 2)
+        right = source.take (1);
 
     advanceChannel (channels[0], left.peak, left.numSamples > 0, dt);
     advanceChannel (channels[1], right.peak, right.numSamples > 0, dt);

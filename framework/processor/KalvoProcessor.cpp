@@ -185,6 +185,16 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const ScopedDenormalFlush flushDenormals;
     const auto n = buffer.getNumSamples();
     const auto bypassOn = isBypassOn();
+    const auto now = readMillisecondCounter();
+
+    // A relaxed look first: the locked exchange is paid only when a reset was asked for.
+    if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false, std::memory_order_relaxed))
+    {
+        resetDryDelay();
+        resetEffect();
+        restartWet (true);
+        declickArmed = lastBlockTime != 0 && now - lastBlockTime < quickResetMilliseconds;
+    }
 
     juce::int64 position = -1;
     if (auto* host = getPlayHead())
@@ -192,6 +202,18 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
             if (info->getIsPlaying())
                 if (const auto time = info->getTimeInSamples())
                     position = *time;
+
+    if (lastBlockTime != 0 && now - lastBlockTime > gapMilliseconds)
+    {
+        const auto s = (double) (now - lastBlockTime) * 0.001 * sampleRate;
+        const auto continuous = position >= 0 && expectedPosition >= 0
+                                && std::abs ((double) (position - expectedPosition) - s) <= 0.1 * s + 0.15 * sampleRate;
+        resetDryDelay();
+        resetEffect();
+        restartWet (! continuous);
+        if (continuous && ! bypassOn)
+            bypassMix.setCurrentAndTargetValue (0.0f);
+    }
 
     for (auto ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, n);
@@ -234,39 +256,14 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         providedDryBuffer.setSize (providedDryBuffer.getNumChannels(), n, false, false, true);
     }
 
-    // The input is written into the dry delay before the clock is read, so that the copy runs
-    // while the clock's reading is on its way; a reset or a gap, which clears the dry delay,
-    // writes it again.
+    // The jump only moves where the dry delay reads, so it may come before the input is written.
+    if (snapBypassMix && bypassOn)
+        if (const auto latency = getEffectLatency(); latency >= 0)
+            dryDelay.jumpTo (latency);
+
+    // The channels with a dry copy are sanitised on their way into the dry delay: one pass.
     const auto c = juce::jmin (dryBuffer.getNumChannels(), main.getNumChannels(), dryDelay.getNumChannels());
-    writeDryCopy (main, c, bypassOn);
-    const auto now = readMillisecondCounter();
-    bool restarted = false;
-
-    // A relaxed look first: the locked exchange is paid only when a reset was asked for.
-    if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false, std::memory_order_relaxed))
-    {
-        resetDryDelay();
-        resetEffect();
-        restartWet (true);
-        declickArmed = lastBlockTime != 0 && now - lastBlockTime < quickResetMilliseconds;
-        restarted = true;
-    }
-
-    if (lastBlockTime != 0 && now - lastBlockTime > gapMilliseconds)
-    {
-        const auto s = (double) (now - lastBlockTime) * 0.001 * sampleRate;
-        const auto continuous = position >= 0 && expectedPosition >= 0
-                                && std::abs ((double) (position - expectedPosition) - s) <= 0.1 * s + 0.15 * sampleRate;
-        resetDryDelay();
-        resetEffect();
-        restartWet (! continuous);
-        if (continuous && ! bypassOn)
-            bypassMix.setCurrentAndTargetValue (0.0f);
-        restarted = true;
-    }
-
-    if (restarted)
-        writeDryCopy (main, c, bypassOn);
+    dryCopy = &dryDelay.process (main, dryBuffer, c, n);
     for (int ch = c; ch < main.getNumChannels(); ++ch)
         sanitiseSamples (main.getWritePointer (ch), n);
     if (sidechain != nullptr)
@@ -305,18 +302,6 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     outputMeter.accumulate (main);
     outputFifo.push (main);
-}
-
-void KalvoProcessor::writeDryCopy (juce::AudioBuffer<float>& main, int c, bool bypassOn) noexcept
-{
-    // The jump only moves where the dry delay reads, so it may come before the input is written.
-    if (snapBypassMix && bypassOn)
-        if (const auto latency = getEffectLatency(); latency >= 0)
-            dryDelay.jumpTo (latency);
-
-    // The channels with a dry copy are sanitised on their way into the dry delay: one pass.
-    // Sanitising in place is idempotent, so a block written again gives the same dry copy.
-    dryCopy = &dryDelay.process (main, dryBuffer, c, main.getNumSamples());
 }
 
 void KalvoProcessor::processActivePath (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain, int c, int n)

@@ -217,7 +217,6 @@ private:
     void restartWet (bool snapMix) noexcept;
     void resetDryDelay() noexcept;
     bool isBypassOn() const noexcept;
-    void writeDryCopy (juce::AudioBuffer<float>& main, int c, bool bypassOn) noexcept;
     void processActivePath (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain, int c, int n);
     void processBypassedPath (juce::AudioBuffer<float>& main, int c);
     void mixDryAndWet (juce::AudioBuffer<float>& main, int c, int n) noexcept;

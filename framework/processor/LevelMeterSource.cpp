@@ -145,42 +145,6 @@ void measure (const float* const* x, int numChannels, int n, BlockStatistics* re
 }
 }
 
-namespace
-{
-// A field's word: channel 0's 32 bits in the low half, channel 1's in the high half.
-template <typename Value>
-std::uint64_t pack (Value channel0, Value channel1) noexcept
-{
-    static_assert (sizeof (Value) == sizeof (std::uint32_t));
-    std::uint32_t low, high;
-    std::memcpy (&low, &channel0, sizeof (low));
-    std::memcpy (&high, &channel1, sizeof (high));
-    return (std::uint64_t) high << 32 | low;
-}
-
-template <typename Value>
-Value unpack (std::uint64_t word, int channel) noexcept
-{
-    const auto bits = (std::uint32_t) (word >> (32 * channel));
-    Value v;
-    std::memcpy (&v, &bits, sizeof (v));
-    return v;
-}
-
-// Replaces word by update (word) with one compare-and-swap, unless the update changes nothing.
-template <typename Update>
-void updateWord (std::atomic<std::uint64_t>& word, Update&& update, std::memory_order order) noexcept
-{
-    auto old = word.load (std::memory_order_relaxed);
-    for (;;)
-    {
-        const auto updated = update (old);
-        if (updated == old || word.compare_exchange_weak (old, updated, order, std::memory_order_relaxed))
-            return;
-    }
-}
-}
-
 void LevelMeterSource::accumulate (const juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto n = buffer.getNumSamples();
@@ -189,34 +153,31 @@ void LevelMeterSource::accumulate (const juce::AudioBuffer<float>& buffer) noexc
         return;
     meterLanes::BlockStatistics blocks[2];
     meterLanes::measure (buffer.getArrayOfReadPointers(), k, n, blocks);
+    for (int ch = 0; ch < k; ++ch)
+    {
+        const auto p = blocks[ch].peak;
+        const auto s = blocks[ch].sumSquares;
 
-    // A channel the block does not carry keeps its figures: its peak stays, its sum adds 0
-    // (which changes no sum) and its count adds nothing.
-    updateWord (peak, [&] (std::uint64_t old)
-    {
-        const auto larger = [&] (int ch) { const auto p = unpack<float> (old, ch); return blocks[ch].peak > p ? blocks[ch].peak : p; };
-        return pack (larger (0), larger (1));
-    }, std::memory_order_relaxed);
-    updateWord (sumSquares, [&] (std::uint64_t old)
-    {
-        return pack (unpack<float> (old, 0) + blocks[0].sumSquares, unpack<float> (old, 1) + blocks[1].sumSquares);
-    }, std::memory_order_relaxed);
-    // Counts wrap as the atomic ints they are read as would.
-    updateWord (numSamples, [&] (std::uint64_t old)
-    {
-        return pack (unpack<std::uint32_t> (old, 0) + (std::uint32_t) n, unpack<std::uint32_t> (old, 1) + (std::uint32_t) (k == 2 ? n : 0));
-    }, std::memory_order_release);
+        auto oldPeak = peak[ch].load (std::memory_order_relaxed);
+        while (p > oldPeak && ! peak[ch].compare_exchange_weak (oldPeak, p, std::memory_order_relaxed)) {}
+        // Adding 0 changes no sum: a silent block saves the locked exchange.
+        if (s != 0.0f)
+        {
+            auto oldSum = sumSquares[ch].load (std::memory_order_relaxed);
+            while (! sumSquares[ch].compare_exchange_weak (oldSum, oldSum + s, std::memory_order_relaxed)) {}
+        }
+        numSamples[ch].fetch_add (n, std::memory_order_release);
+    }
     numChannels.store (k, std::memory_order_relaxed);
 }
 
-std::array<LevelMeterSource::Reading, 2> LevelMeterSource::take() noexcept
+LevelMeterSource::Reading LevelMeterSource::take (int channel) noexcept
 {
-    const auto counts = numSamples.exchange (0, std::memory_order_acquire);
-    const auto peaks = peak.exchange (0, std::memory_order_relaxed);
-    const auto sums = sumSquares.exchange (0, std::memory_order_relaxed);
-    std::array<Reading, 2> r;
-    for (int ch = 0; ch < 2; ++ch)
-        r[(size_t) ch] = { unpack<float> (peaks, ch), unpack<float> (sums, ch), unpack<int> (counts, ch) };
+    const auto ch = juce::jlimit (0, 1, channel);
+    Reading r;
+    r.numSamples = numSamples[ch].exchange (0, std::memory_order_acquire);
+    r.peak = peak[ch].exchange (0.0f, std::memory_order_relaxed);
+    r.sumSquares = sumSquares[ch].exchange (0.0f, std::memory_order_relaxed);
     return r;
 }
 }

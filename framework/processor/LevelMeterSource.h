@@ -2,16 +2,12 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <array>
 #include <atomic>
-#include <cstdint>
 
 namespace kalvo
 {
 /** Lock-free block statistics of a signal (peak, sum of squares, sample count per channel),
-    accumulated by the audio thread and taken, by atomic exchange, by a meter. Each of the three
-    fields holds both channels in one atomic word (channel 0 in the low half), so that a block
-    costs one read-modify-write per field and a read one exchange per field. */
+    accumulated by the audio thread and taken, by atomic exchange, by a meter. */
 class LevelMeterSource
 {
 public:
@@ -25,15 +21,15 @@ public:
 
     /** Audio thread: adds the block's first two channels. */
     void accumulate (const juce::AudioBuffer<float>& buffer) noexcept;
-    /** Reader: takes both channels' statistics since the last read and zeroes them. */
-    std::array<Reading, 2> take() noexcept;
+    /** Reader: takes channel 0 or 1's statistics since the last read and zeroes them. */
+    Reading take (int channel) noexcept;
     /** Channels of the last accumulated block, 1 or 2 (2 before any block). */
     int getNumChannels() const noexcept { return numChannels.load (std::memory_order_relaxed); }
 
 private:
-    std::atomic<std::uint64_t> peak { 0 };
-    std::atomic<std::uint64_t> sumSquares { 0 };
-    std::atomic<std::uint64_t> numSamples { 0 };
+    std::atomic<float> peak[2] {};
+    std::atomic<float> sumSquares[2] {};
+    std::atomic<int> numSamples[2] {};
     std::atomic<int> numChannels { 2 };
 };
 }

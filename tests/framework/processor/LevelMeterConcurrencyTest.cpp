@@ -32,12 +32,12 @@ TEST (LevelMeterConcurrency, AReaderTakingWhileBlocksArriveLosesNoBlockAndCounts
     float peaks[2] {};
     const auto takeAll = [&]
     {
-        const auto taken = meter.take();
         for (int ch = 0; ch < 2; ++ch)
         {
-            samples[ch] += taken[(size_t) ch].numSamples;
-            sums[ch] += taken[(size_t) ch].sumSquares;
-            peaks[ch] = std::max (peaks[ch], taken[(size_t) ch].peak);
+            const auto taken = meter.take (ch);
+            samples[ch] += taken.numSamples;
+            sums[ch] += taken.sumSquares;
+            peaks[ch] = std::max (peaks[ch], taken.peak);
         }
     };
     while (writing.load())

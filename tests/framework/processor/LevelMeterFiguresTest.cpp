@@ -97,11 +97,10 @@ TEST (LevelMeterFigures, FollowTheLaneOrderWhereverTheBlockLies)
         PlacedChannels block (c.offsets, c.numSamples);
         LevelMeterSource meter;
         meter.accumulate (block.buffer);
-        const auto readings = meter.take();
         for (int ch = 0; ch < (int) c.offsets.size(); ++ch)
         {
             const auto expected = laneOrderFigures (block.channels[(size_t) ch], c.numSamples);
-            const auto& taken = readings[(size_t) ch];
+            const auto taken = meter.take (ch);
             EXPECT_EQ (bitsOf (taken.peak), bitsOf (expected.peak))
                 << c.name << ", channel " << ch << ": peak " << taken.peak << ", expected " << expected.peak;
             EXPECT_EQ (bitsOf (taken.sumSquares), bitsOf (expected.sumSquares))
@@ -123,7 +122,7 @@ TEST (LevelMeterFigures, NaNAndInfinityGiveTheSameFiguresAtEveryPlacement)
         block.channels[0][290] = std::numeric_limits<float>::quiet_NaN();
         LevelMeterSource meter;
         meter.accumulate (block.buffer);
-        const auto taken = meter.take()[0];
+        const auto taken = meter.take (0);
         if (offset == 0)
             first = taken;
         EXPECT_EQ (bitsOf (taken.peak), bitsOf (first.peak)) << "peak with the block " << offset << " floats past a line";

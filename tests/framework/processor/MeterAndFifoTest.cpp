@@ -17,21 +17,22 @@ TEST (LevelMeterSource, AccumulatesUntilTakenAndReportsItsChannels)
     meter.accumulate (stereo);
     meter.accumulate (stereo);
     EXPECT_EQ (meter.getNumChannels(), 2);
-    const auto l = meter.take()[0];
+    const auto l = meter.take (0);
     EXPECT_EQ (l.numSamples, 8);
     EXPECT_FLOAT_EQ (l.peak, 0.75f);
     EXPECT_FLOAT_EQ (l.sumSquares, 2.0f * (0.25f + 0.5625f + 0.0625f));
-    EXPECT_EQ (meter.take()[0].numSamples, 0) << "a second read finds no new block";
+    EXPECT_EQ (meter.take (0).numSamples, 0) << "a second read finds no new block";
+    EXPECT_EQ (meter.take (1).numSamples, 8) << "channel 1 is taken on its own";
 
     juce::AudioBuffer<float> mono (1, 4);
     mono.copyFrom (0, 0, left, 4);
     meter.accumulate (stereo);
     meter.accumulate (mono);
     EXPECT_EQ (meter.getNumChannels(), 1) << "a mono block";
-    const auto afterMono = meter.take();
-    EXPECT_EQ (afterMono[0].numSamples, 8) << "channel 0 counts the stereo and the mono block";
-    EXPECT_EQ (afterMono[1].numSamples, 4) << "channel 1 counts only the stereo block";
-    EXPECT_FLOAT_EQ (afterMono[1].sumSquares, 0.0f) << "the silent right channel adds nothing";
+    EXPECT_EQ (meter.take (0).numSamples, 8) << "channel 0 counts the stereo and the mono block";
+    const auto right = meter.take (1);
+    EXPECT_EQ (right.numSamples, 4) << "channel 1 counts only the stereo block";
+    EXPECT_FLOAT_EQ (right.sumSquares, 0.0f) << "the silent right channel adds nothing";
 }
 
 TEST (AnalyzerFifo, CopiesNothingWhileNoAnalyzerReads)
