@@ -52,7 +52,9 @@ float readClipboardValue (const juce::String& text, const char* key, float fallb
     const auto start = text.indexOf (marker);
     if (start < 0)
         return fallback;
-    return text.substring (start + marker.length()).upToFirstOccurrenceOf (" ", false, false).getFloatValue();
+    const auto value = text.substring (start + marker.length()).upToFirstOccurrenceOf (" ", false, false).getFloatValue();
+    // getFloatValue reads "nan" as NaN; like any other text that is no number it counts as 0.
+    return std::isnan (value) ? 0.0f : value;
 }
 
 void applyBandText (const juce::String& text, const BandParameters& band)
@@ -62,7 +64,7 @@ void applyBandText (const juce::String& text, const BandParameters& band)
     {
         auto value = readClipboardValue (text, clipboardKeys[i].key, clipboardKeys[i].fallback);
         if (i == 0)
-            value = std::isfinite (value) ? juce::jlimit (0.0f, 7.0f, std::round (value)) : 0.0f;
+            value = juce::jlimit (0.0f, 7.0f, std::round (value));
         setClampedValue (*parameters[i], value);
     }
     setRealValue (*band.byp, 0.0f);

@@ -12,7 +12,7 @@ bool isBandText (const juce::String& text);
 juce::String makeBandText (const BandParameters& band);
 
 /** The value after " key=" in band text, up to the next blank; fallback when the key is missing,
-    0 for a value that is no number. */
+    0 for a value that is no number (NaN included). */
 float readClipboardValue (const juce::String& text, const char* key, float fallback);
 
 /** Writes band text into a band's settings, each clamped to its parameter's range and the type to

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P (
                        ReadRow { "slope not inside bslope", "KalvoQuirnBand1 bslope=3.0000", "slope", -99.0f },
                        ReadRow { "slope after bslope", "KalvoQuirnBand1 bslope=3.0000 slope=5.0000", "slope", 5.0f },
                        ReadRow { "missing key takes the default", "KalvoQuirnBand1 q=2", "freq", -99.0f },
-                       ReadRow { "no number reads 0", "KalvoQuirnBand1 q=wide", "q", 0.0f }),
+                       ReadRow { "no number reads 0", "KalvoQuirnBand1 q=wide", "q", 0.0f },
+                       ReadRow { "nan is no number and reads 0", "KalvoQuirnBand1 gain=nan", "gain", 0.0f }),
     rowName<ReadRow>);
 
 TEST (BandPaste, ClampsTheTypeAndRangesAndSelectsTheNewBand)
@@ -66,6 +67,37 @@ TEST (BandPaste, ClampsTheTypeAndRangesAndSelectsTheNewBand)
     rig.processor.undo();
     EXPECT_FALSE (band.on->get()) << "one undo step takes the paste back";
 }
+
+struct MalformedRow
+{
+    const char* name;
+    const char* text;
+    const char* suffix;
+    float expected;
+};
+
+class MalformedPaste : public ::testing::TestWithParam<MalformedRow>
+{
+};
+
+TEST_P (MalformedPaste, GivesTheClampedReading)
+{
+    const auto& row = GetParam();
+    DisplayRig rig;
+    ASSERT_TRUE (rig.display->pasteBandText (row.text)) << row.name;
+    auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (rig.processor.parameters.getParameter (bandParameterId (0, row.suffix)));
+    EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), row.expected) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Texts, MalformedPaste,
+    ::testing::Values (MalformedRow { "an infinite type is held at 7", "KalvoQuirnBand1 type=inf", "type", 7.0f },
+                       MalformedRow { "a nan type reads 0", "KalvoQuirnBand1 type=nan", "type", 0.0f },
+                       MalformedRow { "a nan gain reads 0 dB", "KalvoQuirnBand1 gain=nan", "gain", 0.0f },
+                       MalformedRow { "a nan threshold reads 0 dB", "KalvoQuirnBand1 thr=nan", "thr", 0.0f },
+                       MalformedRow { "an infinite gain is held at the range's end", "KalvoQuirnBand1 gain=inf", "gain", 30.0f },
+                       MalformedRow { "a negative infinite frequency is held at the start", "KalvoQuirnBand1 freq=-inf", "freq", 10.0f }),
+    rowName<MalformedRow>);
 
 TEST (BandPaste, ACopyOfABypassedDynamicBandComesBackActive)
 {
