@@ -325,6 +325,7 @@ bool PresetManager::renameUserPreset (int index, const juce::String& newName)
         return false;
 
     const auto oldKey = "U:" + entry.name;
+    loadFavourites();
     const int favouriteIndex = favourites.indexOf (oldKey);
     if (favouriteIndex >= 0)
     {
@@ -343,6 +344,8 @@ bool PresetManager::deleteUserPreset (int index)
         return false;
     const auto entry = entries[static_cast<size_t> (index)];
     const bool moved = moveToTrash (entry.file, folders.dataHome);
+    if (moved)
+        loadFavourites();
     if (moved && favourites.contains ("U:" + entry.name))
     {
         favourites.removeString ("U:" + entry.name);
@@ -367,16 +370,24 @@ bool PresetManager::isFavourite (int index) const
 
 void PresetManager::setFavourite (int index, bool on)
 {
-    if (! isValidIndex (index) || on == isFavourite (index))
+    if (! isValidIndex (index))
         return;
-    if (on)
-        favourites.add (favouriteKey (index));
-    else
-        favourites.removeString (favouriteKey (index));
-    saveFavourites();
-    sendChangeMessage();
+    const auto known = favourites;
+    loadFavourites();
+    if (on != isFavourite (index))
+    {
+        if (on)
+            favourites.add (favouriteKey (index));
+        else
+            favourites.removeString (favouriteKey (index));
+        saveFavourites();
+    }
+    if (favourites != known)
+        sendChangeMessage();
 }
 
+// Every instance of the plug-in shares the file: a change is made to what is on disk now,
+// so that it never drops what another instance wrote since this one last read it.
 void PresetManager::loadFavourites()
 {
     favourites = readFavourites (childFileNamed (getUserFolder(), "Favourites.txt"));

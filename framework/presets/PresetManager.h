@@ -71,7 +71,7 @@ public:
     juce::String favouriteKey (int index) const;
     // Whether the entry is a favourite.
     bool isFavourite (int index) const;
-    // Makes the entry a favourite or not and saves the list.
+    // Makes the entry a favourite or not in the list on disk, which all instances share.
     void setFavourite (int index, bool on);
 
     // Entries whose name, category and description contain every word of text.

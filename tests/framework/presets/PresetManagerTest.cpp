@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using kalvo::FactoryPreset;
@@ -275,6 +277,39 @@ TEST_F (PresetManagerTest, RenameKeepsTheFavouriteAndDeleteRemovesItAndTrashesTh
     EXPECT_TRUE (root.get().getChildFile ("share/Trash/files/New.kalvopreset").existsAsFile()) << "deleted presets go to the trash";
     EXPECT_TRUE (root.get().getChildFile ("share/Trash/info/New.kalvopreset.trashinfo").existsAsFile());
 }
+
+struct OtherInstanceChange
+{
+    const char* name;
+    std::function<void (kalvo::PresetManager&, int mine)> change;
+    const char* favourites;
+};
+
+class FavouritesOfTwoInstances : public PresetManagerTest, public ::testing::WithParamInterface<OtherInstanceChange> {};
+
+// Two instances share one favourites file; each change must keep what the other wrote since.
+TEST_P (FavouritesOfTwoInstances, KeepWhatTheOtherInstanceChangedMeanwhile)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE (manager().saveUserPreset ("Mine", {}));
+    const auto other = makeProduct();
+    manager().setFavourite (indexOf ("Bright", true), true);
+    manager().setFavourite (indexOf ("Mine", false), true);
+
+    c.change (other->presetManager, indexOf ("Mine", false));
+    EXPECT_EQ (favouritesText(), juce::String (c.favourites)) << c.name << " in the other instance";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Changes, FavouritesOfTwoInstances,
+    ::testing::Values (
+        OtherInstanceChange { "star another preset", [] (kalvo::PresetManager& m, int) { m.setFavourite (1, true); }, // Dark
+                              "F:Bright\r\nU:Mine\r\nF:Dark\r\n" },
+        OtherInstanceChange { "rename the favourite", [] (kalvo::PresetManager& m, int mine) { m.renameUserPreset (mine, "Yours"); },
+                              "F:Bright\r\nU:Yours\r\n" },
+        OtherInstanceChange { "delete the favourite", [] (kalvo::PresetManager& m, int mine) { m.deleteUserPreset (mine); },
+                              "F:Bright\r\n" }),
+    CaseName());
 
 TEST_F (PresetManagerTest, DefaultIsLoadedAtConstructionWithNothingToUndoAndClearedToTheTrash)
 {
