@@ -77,5 +77,47 @@ TEST_F (ProductEditorWindow, DoubleClickAddsABandThatThePanelShowsAndADragMoves)
         << "dragging the node to the left lowers the frequency from " << frequencyBefore;
     EXPECT_EQ (bandsOn(), 1) << "the drag adds no band";
 }
+
+TEST_F (ProductEditorWindow, CtrlCAndCtrlVCopyABandThroughTheClipboardAndForeignTextIsRefused)
+{
+    auto& bell = processor.bandParameters[4];
+    bell.freq->setValueNotifyingHost (bell.freq->convertTo0to1 (2500.0f));
+    bell.gain->setValueNotifyingHost (bell.gain->convertTo0to1 (-4.5f));
+    bell.on->setValueNotifyingHost (1.0f);
+    auto& display = editor->getDisplay();
+    display.selectBand (4);
+    // Without a window manager the keys go to the window under the pointer.
+    ASSERT_TRUE (kalvo::test::pointerTo (onDisplay (0.5f, 0.1f)));
+    display.grabKeyboardFocus();
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([&] { return display.hasKeyboardFocus (false); }));
+
+    // Each key is handled before the clipboard is read: a read takes pending X events off the
+    // connection, where the message loop would not see them.
+    const auto press = [] (const char* keys)
+    {
+        const auto sent = kalvo::test::xdotool ({ "key", keys });
+        kalvo::test::dispatchBriefly();
+        return sent;
+    };
+    ASSERT_TRUE (press ("ctrl+c"));
+    ASSERT_TRUE (juce::SystemClipboard::getTextFromClipboard().startsWith ("KalvoQuirnBand1 type=0.0000 freq=2500.0"))
+        << "Ctrl+C puts the selected band on the clipboard";
+
+    ASSERT_TRUE (press ("ctrl+v"));
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([this] { return bandsOn() == 2; })) << "Ctrl+V pastes it into a free band";
+    const auto& copy = processor.bandParameters[0];
+    EXPECT_NEAR (copy.freq->get(), 2500.0f, 0.5f);
+    EXPECT_NEAR (copy.gain->get(), -4.5f, 1.0e-3f);
+    EXPECT_EQ (display.getSelectedBand(), 0) << "the pasted band is selected";
+
+    juce::SystemClipboard::copyTextToClipboard (" KalvoQuirnBand1 type=2");
+    ASSERT_TRUE (press ("ctrl+v"));
+    EXPECT_EQ (bandsOn(), 2) << "text that does not start with the tag is not pasted";
+    const auto menu = display.createScreenMenu();
+    juce::PopupMenu::MenuItemIterator items (menu);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().text, "Paste band");
+    EXPECT_FALSE (items.getItem().isEnabled) << "nor offered";
+}
 } // namespace
 } // namespace quirn
