@@ -96,7 +96,7 @@ TEST_F (ProductEditorWindow, CtrlCAndCtrlVCopyABandThroughTheClipboardAndForeign
     const auto press = [] (const char* keys)
     {
         const auto sent = kalvo::test::xdotool ({ "key", keys });
-        kalvo::test::dispatchBriefly();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
         return sent;
     };
     ASSERT_TRUE (press ("ctrl+c"));
