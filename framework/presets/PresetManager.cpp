@@ -130,13 +130,26 @@ void PresetManager::refreshPresets()
         }
     }
 
-    const auto name = getCurrentPresetName();
-    currentIndex = -1;
-    for (int i = 0; i < static_cast<int> (entries.size()); ++i)
-        if (entries[static_cast<size_t> (i)].name == name)
-            currentIndex = i;
-
+    currentIndex = lastEntryNamed (getCurrentPresetName());
     sendChangeMessage();
+}
+
+int PresetManager::lastEntryNamed (const juce::String& name) const
+{
+    for (int i = static_cast<int> (entries.size()); --i >= 0;)
+        if (entries[static_cast<size_t> (i)].name == name)
+            return i;
+    return -1;
+}
+
+int PresetManager::getCurrentIndex() const
+{
+    // The host restores "presetName" with its state: an index that does not carry that name
+    // would make the browser act on another preset than the one it names.
+    const auto name = getCurrentPresetName();
+    const bool agrees = currentIndex >= 0 ? entries[static_cast<size_t> (currentIndex)].name == name
+                                          : name == defaultName || name == initName;
+    return agrees ? currentIndex : lastEntryNamed (name);
 }
 
 juce::String PresetManager::getCurrentPresetName() const
@@ -250,9 +263,10 @@ void PresetManager::stepPreset (int delta)
     const auto count = static_cast<int> (entries.size());
     if (count == 0)
         return;
-    if (currentIndex < 0)
+    const auto current = getCurrentIndex();
+    if (current < 0)
         return loadPreset (delta <= 0 ? count - 1 : 0);
-    loadPreset (((currentIndex + delta) % count + count) % count);
+    loadPreset (((current + delta) % count + count) % count);
 }
 
 void PresetManager::setPresetName (const juce::String& name)

@@ -35,8 +35,9 @@ public:
     void refreshPresets();
     // The presets, factory first.
     const std::vector<PresetEntry>& getEntries() const noexcept { return entries; }
-    // Entry index of the loaded preset; -1 after Default, Init or an unknown name.
-    int getCurrentIndex() const noexcept { return currentIndex; }
+    // Entry index of the loaded preset; -1 after Default, Init or an unknown name. It
+    // follows "presetName" when a restored state names another preset.
+    int getCurrentIndex() const;
     // The loaded preset's name ("presetName" of the state; "Default" when absent).
     juce::String getCurrentPresetName() const;
 
@@ -86,6 +87,7 @@ public:
 
 private:
     bool isValidIndex (int index) const noexcept;
+    int lastEntryNamed (const juce::String& name) const;
     juce::File getDefaultFile() const;
     juce::ValueTree makePresetTree (bool withDescription, const juce::String& description);
     std::vector<juce::RangedAudioParameter*> settableParameters() const;

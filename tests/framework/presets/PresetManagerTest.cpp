@@ -311,6 +311,51 @@ INSTANTIATE_TEST_SUITE_P (
                               "F:Bright\r\n" }),
     CaseName());
 
+// The host hands back a state that names its preset: the current entry is the one it names.
+TEST_F (PresetManagerTest, CurrentIndexFollowsTheNameOfARestoredState)
+{
+    ASSERT_TRUE (manager().saveUserPreset ("Gone", {}));
+    juce::MemoryBlock goneState;
+    product().getStateInformation (goneState);
+    ASSERT_TRUE (manager().deleteUserPreset (indexOf ("Gone", false)));
+    ASSERT_TRUE (manager().saveUserPreset ("Mine", {}));
+    juce::MemoryBlock mineState;
+    product().getStateInformation (mineState);
+    ASSERT_TRUE (manager().saveUserPreset ("Other", {}));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> restore;
+        int current;
+    };
+    const Case cases[] {
+        { "a listed preset's state", [&] { product().setStateInformation (mineState.getData(), (int) mineState.getSize()); },
+          indexOf ("Mine", false) },
+        { "a state of a preset no longer listed",
+          [&] { product().setStateInformation (goneState.getData(), (int) goneState.getSize()); }, -1 },
+        { "a listed preset's state in a new instance",
+          [&]
+          {
+              instance.reset();
+              product().setStateInformation (mineState.getData(), (int) mineState.getSize());
+          },
+          indexOf ("Mine", false) },
+        { "Load default", [&] { manager().loadDefaultPreset(); }, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        manager().loadPreset (indexOf ("Other", false));
+        c.restore();
+        EXPECT_EQ (manager().getCurrentIndex(), c.current) << "after " << c.name;
+    }
+
+    manager().loadPreset (indexOf ("Bright", true));
+    product().setStateInformation (mineState.getData(), (int) mineState.getSize());
+    manager().stepPreset (+1);
+    EXPECT_EQ (manager().getCurrentPresetName(), "Other") << "stepping goes on from the preset the state names";
+}
+
 TEST_F (PresetManagerTest, DefaultIsLoadedAtConstructionWithNothingToUndoAndClearedToTheTrash)
 {
     set ("gain", 7.0f);
