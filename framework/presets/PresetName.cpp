@@ -35,8 +35,10 @@ bool isReservedDeviceName (const juce::String& name)
     static const juce::StringArray devices { "CON", "PRN", "AUX", "NUL" };
     if (devices.contains (stem))
         return true;
-    return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT"))
-        && stem.getLastCharacter() >= '0' && stem.getLastCharacter() <= '9';
+    // Windows takes the superscripts one to three for port numbers as well.
+    const auto port = stem.getLastCharacter();
+    const bool portNumber = (port >= '0' && port <= '9') || port == 0xb9 || port == 0xb2 || port == 0xb3;
+    return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")) && portNumber;
 }
 } // namespace
 

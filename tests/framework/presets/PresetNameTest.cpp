@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P (
         NameCase { "reserved device", "con", "" },
         NameCase { "reserved device with extension", "NUL.txt", "" },
         NameCase { "reserved port", "COM3", "" },
+        NameCase { "reserved port with a superscript digit", juce::String (juce::CharPointer_UTF8 ("lpt\xc2\xb9")), "" },
         NameCase { "device-like but longer", "Console", "Console" },
         NameCase { "unicode kept", juce::String (juce::CharPointer_UTF8 ("W\xc3\xa4rme")), juce::String (juce::CharPointer_UTF8 ("W\xc3\xa4rme")) }),
     CaseName());
