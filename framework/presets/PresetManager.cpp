@@ -410,8 +410,9 @@ void PresetManager::loadFavourites()
 void PresetManager::saveFavourites()
 {
     const auto folder = getUserFolder();
-    if (folder.createDirectory().wasOk())
-        writeFavourites (childFileNamed (folder, "Favourites.txt"), favourites);
+    // A change that cannot be stored is dropped, so that no star shows what a reload loses.
+    if (! (folder.createDirectory().wasOk() && writeFavourites (childFileNamed (folder, "Favourites.txt"), favourites)))
+        loadFavourites();
 }
 
 std::vector<int> PresetManager::search (const juce::String& text) const

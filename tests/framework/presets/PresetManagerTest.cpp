@@ -356,6 +356,29 @@ TEST_F (PresetManagerTest, CurrentIndexFollowsTheNameOfARestoredState)
     EXPECT_EQ (manager().getCurrentPresetName(), "Other") << "stepping goes on from the preset the state names";
 }
 
+TEST_F (PresetManagerTest, AFavouriteThatCannotBeStoredIsNotShownAsOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File& userFolder)> block;
+    };
+    const Case cases[] {
+        { "a folder in the favourites file's place",
+          [] (const juce::File& u) { u.getChildFile ("Favourites.txt").getChildFile ("inside").create(); } },
+        { "a file in the user folder's place", [] (const juce::File& u) { u.replaceWithText ("not a folder"); } },
+    };
+    for (const auto& c : cases)
+    {
+        instance.reset();
+        userFolder().deleteRecursively();
+        userFolder().getParentDirectory().createDirectory();
+        c.block (userFolder());
+        manager().setFavourite (indexOf ("Bright", true), true);
+        EXPECT_FALSE (manager().isFavourite (indexOf ("Bright", true))) << "with " << c.name;
+    }
+}
+
 TEST_F (PresetManagerTest, DefaultIsLoadedAtConstructionWithNothingToUndoAndClearedToTheTrash)
 {
     set ("gain", 7.0f);
