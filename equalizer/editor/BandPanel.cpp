@@ -2,6 +2,7 @@
 
 #include "equalizer/editor/BandControlRules.h"
 #include "equalizer/editor/EditorIcons.h"
+#include "equalizer/editor/ParameterEdits.h"
 #include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/ParameterLayout.h"
 #include "framework/interface/HelpText.h"
@@ -18,13 +19,6 @@ constexpr int numTypes = 8;
 constexpr float defaultRange = -3.0f;
 constexpr float freqWheelStep = 0.0125f;
 constexpr float gainWheelStep = 0.8f;
-
-void setInGesture (juce::RangedAudioParameter& parameter, float value)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
-    parameter.endChangeGesture();
-}
 }
 
 BandPanel::BandPanel (QuirnProcessor& owner)
