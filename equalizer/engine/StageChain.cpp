@@ -1,29 +1,62 @@
 #include "equalizer/engine/StageChain.h"
 
+#include <emmintrin.h>
+#include <initializer_list>
+
 namespace quirn
 {
 
 namespace
 {
-void setLane (StageChain& chain, int index, int lane, const BiquadSection& c, double s1, double s2)
+// A field of both lanes, left then right, in one store.
+void storePair (double (&field)[2], double left, double right) { _mm_storeu_pd (field, _mm_set_pd (right, left)); }
+
+template <typename Value>
+void storePair (Value (&field)[2], Value left, Value right)
 {
-    chain.b0[index][lane] = c.b0;
-    chain.b1[index][lane] = c.b1;
-    chain.b2[index][lane] = c.b2;
-    chain.a1[index][lane] = c.a1;
-    chain.a2[index][lane] = c.a2;
-    chain.state1[index][lane] = s1;
-    chain.state2[index][lane] = s2;
-    chain.db0[index][lane] = chain.db1[index][lane] = chain.db2[index][lane] = 0.0;
-    chain.da1[index][lane] = chain.da2[index][lane] = 0.0;
-    chain.wetStart[index][lane] = 1.0f;
-    chain.wetChange[index][lane] = 0.0f;
-    chain.mixLanes[index][lane] = 0;
+    field[0] = left;
+    field[1] = right;
 }
 
-int appendEmpty (StageChain& chain)
+// The coefficients of stage index of a chain or of a cell's glides at r = 0, each lane its own.
+template <typename Glides>
+void setStarts (Glides& g, int index, const BiquadSection& left, const BiquadSection& right)
+{
+    storePair (g.b0[index], left.b0, right.b0);
+    storePair (g.b1[index], left.b1, right.b1);
+    storePair (g.b2[index], left.b2, right.b2);
+    storePair (g.a1[index], left.a1, right.a1);
+    storePair (g.a2[index], left.a2, right.a2);
+}
+
+// Their changes per unit of r, as from each lane's `from` at r = 0 to its `to` at r = 1.
+template <typename Glides>
+void setChanges (Glides& g, int index, const BiquadSection& fromLeft, const BiquadSection& toLeft,
+                 const BiquadSection& fromRight, const BiquadSection& toRight)
+{
+    storePair (g.db0[index], toLeft.b0 - fromLeft.b0, toRight.b0 - fromRight.b0);
+    storePair (g.db1[index], toLeft.b1 - fromLeft.b1, toRight.b1 - fromRight.b1);
+    storePair (g.db2[index], toLeft.b2 - fromLeft.b2, toRight.b2 - fromRight.b2);
+    storePair (g.da1[index], toLeft.a1 - fromLeft.a1, toRight.a1 - fromRight.a1);
+    storePair (g.da2[index], toLeft.a2 - fromLeft.a2, toRight.a2 - fromRight.a2);
+}
+
+void setNoChanges (StageChain& chain, int index)
+{
+    for (auto* change : { chain.db0, chain.db1, chain.db2, chain.da1, chain.da2 })
+        storePair (change[index], 0.0, 0.0);
+}
+
+// A new stage at the chain's end with the states of stage in the lanes flagged (zero in the
+// others), neither mixed nor tapped; the caller sets its coefficients.
+int appendLanes (StageChain& chain, const CascadeStage& stage, bool left, bool right)
 {
     const int index = chain.count++;
+    storePair (chain.state1[index], left ? stage.state1[0] : 0.0, right ? stage.state1[1] : 0.0);
+    storePair (chain.state2[index], left ? stage.state2[0] : 0.0, right ? stage.state2[1] : 0.0);
+    storePair (chain.wetStart[index], 1.0f, 1.0f);
+    storePair (chain.wetChange[index], 0.0f, 0.0f);
+    storePair (chain.mixLanes[index], 0, 0);
     chain.taps[index] = nullptr;
     chain.tapStrides[index] = 2;
     chain.motion[index] = 0;
@@ -32,65 +65,36 @@ int appendEmpty (StageChain& chain)
 
 bool laneFlagged (int lane, bool left, bool right) { return lane == 0 ? left : right; }
 
-// Stage index of a chain or of a cell's glides glides from `from` at r = 0 to `to` at r = 1 in the lane.
+// Stage index of a chain or of a cell's glides glides from `from` at r = 0 to `to` at r = 1 in
+// the lanes flagged; the others pass unchanged.
 template <typename Glides>
-void setGlide (Glides& g, int index, int lane, const BiquadSection& from, const BiquadSection& to)
+void setGlide (Glides& g, int index, const BiquadSection& from, const BiquadSection& to, bool left, bool right)
 {
-    g.b0[index][lane] = from.b0;
-    g.b1[index][lane] = from.b1;
-    g.b2[index][lane] = from.b2;
-    g.a1[index][lane] = from.a1;
-    g.a2[index][lane] = from.a2;
-    g.db0[index][lane] = to.b0 - from.b0;
-    g.db1[index][lane] = to.b1 - from.b1;
-    g.db2[index][lane] = to.b2 - from.b2;
-    g.da1[index][lane] = to.a1 - from.a1;
-    g.da2[index][lane] = to.a2 - from.a2;
+    const BiquadSection identity;
+    const auto& fromLeft = left ? from : identity;
+    const auto& fromRight = right ? from : identity;
+    setStarts (g, index, fromLeft, fromRight);
+    setChanges (g, index, fromLeft, left ? to : identity, fromRight, right ? to : identity);
 }
 } // namespace
 
 void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool right)
 {
     const BiquadSection identity;
-    const int index = appendEmpty (chain);
-    for (int lane = 0; lane < 2; ++lane)
-    {
-        if (laneFlagged (lane, left, right))
-            setLane (chain, index, lane, stage.coefficients, stage.state1[lane], stage.state2[lane]);
-        else
-            setLane (chain, index, lane, identity, 0.0, 0.0);
-    }
+    const int index = appendLanes (chain, stage, left, right);
+    setStarts (chain, index, left ? stage.coefficients : identity, right ? stage.coefficients : identity);
+    setNoChanges (chain, index);
 }
 
 void appendGlidingStage (StageChain& chain, const CascadeStage& stage, const BiquadSection& from,
                          const BiquadSection& to, bool left, bool right)
 {
-    const BiquadSection identity;
-    const int index = appendEmpty (chain);
-    for (int lane = 0; lane < 2; ++lane)
-    {
-        if (! laneFlagged (lane, left, right))
-        {
-            setLane (chain, index, lane, identity, 0.0, 0.0);
-            continue;
-        }
-        setGlide (chain, index, lane, from, to);
-        chain.state1[index][lane] = stage.state1[lane];
-        chain.state2[index][lane] = stage.state2[lane];
-        chain.wetStart[index][lane] = 1.0f;
-        chain.wetChange[index][lane] = 0.0f;
-        chain.mixLanes[index][lane] = 0;
-    }
+    const int index = appendLanes (chain, stage, left, right);
+    setGlide (chain, index, from, to, left, right);
     chain.motion[index] = stageGlides;
 }
 
-void appendIdentityStage (StageChain& chain)
-{
-    const BiquadSection identity;
-    const int index = appendEmpty (chain);
-    for (int lane = 0; lane < 2; ++lane)
-        setLane (chain, index, lane, identity, 0.0, 0.0);
-}
+void appendIdentityStage (StageChain& chain) { appendStage (chain, {}, false, false); }
 
 void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left, bool right)
 {
@@ -136,21 +140,13 @@ void beginCellGlides (CellGlides& glides, int cells, int stages)
     glides.cells = cells;
     for (int cell = 0; cell < cells; ++cell)
         for (int k = stages; k < quadsOf (stages); ++k)
-            for (int lane = 0; lane < 2; ++lane)
-                setGlide (glides.byCell[cell], k, lane, identity, identity);
+            setGlide (glides.byCell[cell], k, identity, identity, true, true);
 }
 
 void setCellGlide (CellGlides& glides, int cell, int stage, const BiquadSection& from, const BiquadSection& to,
                    bool left, bool right)
 {
-    const BiquadSection identity;
-    for (int lane = 0; lane < 2; ++lane)
-    {
-        if (laneFlagged (lane, left, right))
-            setGlide (glides.byCell[cell], stage, lane, from, to);
-        else
-            setGlide (glides.byCell[cell], stage, lane, identity, identity);
-    }
+    setGlide (glides.byCell[cell], stage, from, to, left, right);
 }
 
 void glideByCells (StageChain& chain, const CellGlides& glides, int length)
