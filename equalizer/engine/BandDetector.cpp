@@ -24,11 +24,6 @@ float followChannel (Svf& detector, int channel, float envelope, float attack, f
 }
 } // namespace
 
-bool typeHasDynamics (int type)
-{
-    return type == FilterType::bell || type == FilterType::lowShelf || type == FilterType::highShelf;
-}
-
 void designBandDetector (Svf& detector, int type, float frequency, float q)
 {
     const float limited = std::min (0.45f * static_cast<float> (detector.sampleRate), frequency);

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/Svf.h"
 
 namespace quirn
 {
 
 // Whether a band type ("type" index) can be dynamic: Bell, Low Shelf and High Shelf.
-bool typeHasDynamics (int type);
+inline bool typeHasDynamics (int type)
+{
+    return type == FilterType::bell || type == FilterType::lowShelf || type == FilterType::highShelf;
+}
 
 // Tunes a band's detector to the region the band acts on: a low-pass for a Low Shelf,
 // a high-pass for a High Shelf (both Q 0.7071), a band-pass with Q clamped to 0.5..8 for

@@ -14,4 +14,12 @@ struct BiquadSection
     double a2 = 0.0;
 };
 
+/** The section a glide from `from` at r = 0 to `to` at r = 1 reaches at r: each coefficient
+    from + (to - from) r, in double. */
+inline BiquadSection glideCoefficients (const BiquadSection& from, const BiquadSection& to, double r)
+{
+    return { from.b0 + (to.b0 - from.b0) * r, from.b1 + (to.b1 - from.b1) * r, from.b2 + (to.b2 - from.b2) * r,
+             from.a1 + (to.a1 - from.a1) * r, from.a2 + (to.a2 - from.a2) * r };
+}
+
 } // namespace quirn

@@ -66,10 +66,4 @@ void computeDynamicGainOffsets (DynamicGainLanes& lanes, int count)
     }
 }
 
-float limitDynamicOffset (float staticGainDb, float offsetDb, float gainScale)
-{
-    const float limit = 30.0f * std::max (gainScale / 100.0f, 1.0f);
-    return std::clamp (staticGainDb + offsetDb, -limit, limit) - staticGainDb;
-}
-
 } // namespace quirn

@@ -2,6 +2,8 @@
 
 #include "equalizer/engine/DynamicGainLanes.h"
 
+#include <algorithm>
+
 namespace quirn
 {
 
@@ -27,6 +29,10 @@ void computeDynamicGainOffsets (DynamicGainLanes& lanes, int count);
 
 // The offset left after the band's total gain is held within +-30 dB x max(scale, 1),
 // where gainScale is the "gainScale" value in percent.
-float limitDynamicOffset (float staticGainDb, float offsetDb, float gainScale);
+inline float limitDynamicOffset (float staticGainDb, float offsetDb, float gainScale)
+{
+    const float limit = 30.0f * std::max (gainScale / 100.0f, 1.0f);
+    return std::clamp (staticGainDb + offsetDb, -limit, limit) - staticGainDb;
+}
 
 } // namespace quirn

@@ -2,6 +2,8 @@
 
 #include "BandParameters.h"
 #include "BandDynamics.h"
+#include "BellBatch.h"
+#include "ShelfBatch.h"
 #include "BandState.h"
 #include "CoefficientSet.h"
 #include "DetectorBank.h"
@@ -117,6 +119,8 @@ private:
         float frequency = 1000.0f, gain = 0.0f, q = 1.0f, dynamicRange = 0.0f, gainScale = 100.0f;
     };
     BandTargets readBandTargets (int band, float gainScale) const;
+    // Every band's targets, in index order.
+    void readAllBandTargets (float gainScale, BandTargets* targets) const;
     // The design a band asks for at a grid cell start, and whether it replaces the structure.
     struct BandRedesign
     {
@@ -126,6 +130,8 @@ private:
     };
     // Every band's update at a grid cell start, the 12 dB/oct bells and shelves each designed in one batch.
     void updateBands (const BandTargets* targets);
+    // The gain computers of the listed bands side by side, into updateScratch.offsetDb.
+    void computeGainOffsets (const int* dynamicBands, int count);
     // Smoothing, enable fade and detector upkeep of one band at a grid cell start, with the
     // dynamic settings it read and whether the update is structural; false when the band is silent.
     bool updateBand (int band, int subBlockLengthInSamples, const BandTargets& target, bool& structural,
@@ -161,6 +167,9 @@ private:
     // Whether the band, on these targets, only glides in the chain or stays off: nothing in its
     // update for the next cell depends on the audio or changes its place in the chain.
     bool bandOnlyGlides (int band, const BandTargets& target, bool stereoInput) const;
+    // Whether a band that only glided with the settings before still only glides with those
+    // now: the same switch, and for a band that is on the same structure and placement, no dynamics.
+    static bool glidesOnAsBefore (const BandTargets& before, const BandTargets& now);
     // From a cell start, updates the bands cell by cell while every band only glides, then
     // runs those cells through the chain in one pass; returns the samples done (0: none).
     int runGlidingCells (float* left, float* right, int numSamples, bool stereoInput, const BandTargets* targets);
@@ -183,6 +192,17 @@ private:
     void applySolo (juce::AudioBuffer<float>& buffer);
     // Re-estimates the auto gain when its inputs changed; returns the gain to apply in dB.
     float updateAutoGain (bool monoInput);
+
+    // The working arrays of updateBands, kept here so that no grid cell pays for setting them up.
+    struct BandUpdateScratch
+    {
+        DynamicSettings dynamics[numBands];
+        float offsetDb[numBands] {};
+        BellSettings bells[numBands];
+        ShelfSettings shelves[numBands];
+        BiquadSection sections[numBands];
+    };
+    BandUpdateScratch updateScratch;
 
     // Longest run of steady grid cells processed in one go.
     static constexpr int maxSteadyRun = 16 * subBlockLength;

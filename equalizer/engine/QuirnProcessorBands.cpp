@@ -47,6 +47,12 @@ QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band, float gai
     return t;
 }
 
+void QuirnProcessor::readAllBandTargets (float gainScale, BandTargets* targets) const
+{
+    for (int i = 0; i < numBands; ++i)
+        targets[i] = readBandTargets (i, gainScale);
+}
+
 //==============================================================================
 void QuirnProcessor::prepareEffect (double newSampleRate, int maximumBlockSize)
 {
@@ -129,8 +135,7 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
             else
             {
                 BandTargets targets[numBands];
-                for (int i = 0; i < numBands; ++i)
-                    targets[i] = readBandTargets (i, gainScale);
+                readAllBandTargets (gainScale, targets);
                 if (const int done = restartSubBlocks ? 0 : runGlidingCells (left + h, stereoInput ? right + h : nullptr,
                                                                               n - h, stereoInput, targets);
                     done > 0)
@@ -206,38 +211,33 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
     // dynamic bands side by side; then the designs, with the 12 dB/oct bells and shelves in
     // batches. Each band's result depends on its own settings alone, so computing it beside
     // others gives the bits of computing it alone.
+    auto& s = updateScratch;
     bool live[numBands], structural[numBands];
-    DynamicSettings dynamics[numBands];
-    DynamicGainLanes gains;
-    int gainLane[numBands];
-    int gainCount = 0;
+    int dynamicBands[numBands];
+    int dynamicCount = 0;
     for (int i = 0; i < numBands; ++i)
     {
-        live[i] = updateBand (i, subBlockLength, targets[i], structural[i], dynamics[i]);
-        const auto& b = bands[static_cast<size_t> (i)];
-        if (live[i] && b.dynamicActive)
-        {
-            const auto& d = dynamics[i];
-            gains.set (gainCount, b.envelope, d.thresholdDb, d.ratioIndex, d.mode, scaledDynamicRange (d));
-            gainLane[i] = gainCount++;
-        }
+        live[i] = updateBand (i, subBlockLength, targets[i], structural[i], s.dynamics[i]);
+        s.offsetDb[i] = 0.0f;
+        if (live[i] && bands[static_cast<size_t> (i)].dynamicActive)
+            dynamicBands[dynamicCount++] = i;
     }
-    computeDynamicGainOffsets (gains, gainCount);
+    if (dynamicCount > 0)
+        computeGainOffsets (dynamicBands, dynamicCount);
 
     const bool batch = isUsableSampleRate (currentSampleRate);
     BandRedesign redesigns[numBands];
-    BellSettings bells[numBands];
-    ShelfSettings shelves[numBands];
     int bellBands[numBands], shelfBands[numBands];
     int bellCount = 0, shelfCount = 0;
+    auto* bells = s.bells;
+    auto* shelves = s.shelves;
 
     for (int i = 0; i < numBands; ++i)
     {
         if (! live[i])
             continue;
-        const float offset = bands[static_cast<size_t> (i)].dynamicActive ? gains.offsetDb[gainLane[i]] : 0.0f;
         auto& r = redesigns[i];
-        if (! finishBandUpdate (i, targets[i], dynamics[i], structural[i], offset, r))
+        if (! finishBandUpdate (i, targets[i], s.dynamics[i], structural[i], s.offsetDb[i], r))
             continue;
         if (batch && r.type == FilterType::bell && r.bellSlope <= 0)
         {
@@ -255,7 +255,7 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
         applyBandDesign (i, r, design.sections, design.count);
     }
 
-    BiquadSection sections[numBands];
+    auto* sections = s.sections;
     if (bellCount > 0)
         designTwelveDbBells (bells, bellCount, currentSampleRate, sections);
     for (int k = 0; k < bellCount; ++k)
@@ -264,6 +264,21 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
         designTwelveDbShelves (shelves, shelfCount, currentSampleRate, sections);
     for (int k = 0; k < shelfCount; ++k)
         applyBandDesign (shelfBands[k], redesigns[shelfBands[k]], sections + k, 1);
+}
+
+void QuirnProcessor::computeGainOffsets (const int* dynamicBands, int count)
+{
+    DynamicGainLanes gains;
+    for (int lane = 0; lane < count; ++lane)
+    {
+        const int i = dynamicBands[lane];
+        const auto& d = updateScratch.dynamics[i];
+        gains.set (lane, bands[static_cast<size_t> (i)].envelope, d.thresholdDb, d.ratioIndex, d.mode,
+                   scaledDynamicRange (d));
+    }
+    computeDynamicGainOffsets (gains, count);
+    for (int lane = 0; lane < count; ++lane)
+        updateScratch.offsetDb[dynamicBands[lane]] = gains.offsetDb[lane];
 }
 
 bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandTargets& target, bool& structural,
@@ -463,19 +478,8 @@ float QuirnProcessor::interpolateCoefficients (BandState& b, int sample)
 {
     const double r = (sample + 1) / static_cast<double> (subBlockLength);
     if (b.interpolating)
-    {
         for (int k = 0; k < b.cascade.count; ++k)
-        {
-            const auto& from = b.fromCoefficients[k];
-            const auto& to = b.toCoefficients[k];
-            auto& c = b.cascade.stages[k].coefficients;
-            c.b0 = from.b0 + (to.b0 - from.b0) * r;
-            c.b1 = from.b1 + (to.b1 - from.b1) * r;
-            c.b2 = from.b2 + (to.b2 - from.b2) * r;
-            c.a1 = from.a1 + (to.a1 - from.a1) * r;
-            c.a2 = from.a2 + (to.a2 - from.a2) * r;
-        }
-    }
+            b.cascade.stages[k].coefficients = glideCoefficients (b.fromCoefficients[k], b.toCoefficients[k], r);
     const float v = b.enableStart + (b.enable - b.enableStart) * static_cast<float> (r);
     return smoothstep (v);
 }

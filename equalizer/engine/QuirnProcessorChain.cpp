@@ -210,6 +210,15 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     chainBandCount = 0;
 }
 
+bool QuirnProcessor::glidesOnAsBefore (const BandTargets& before, const BandTargets& now)
+{
+    if (now.on != before.on)
+        return false;
+    return ! now.on
+           || (now.placement == before.placement && now.type == before.type && now.slope == before.slope
+               && now.bellSlope == before.bellSlope && ! (typeHasDynamics (now.type) && now.dynamicRange != 0.0f));
+}
+
 bool QuirnProcessor::bandOnlyGlides (int i, const BandTargets& t, bool stereoInput) const
 {
     const auto& b = bands[static_cast<size_t> (i)];
@@ -262,19 +271,23 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
     }
     beginCellGlides (cellGlides, cells, stages);
 
-    BandTargets targets[numBands];
-    std::copy (firstTargets, firstTargets + numBands, targets);
+    // The targets of this cell and of the one before, in turn.
+    BandTargets read[2][numBands];
+    const BandTargets* targets = firstTargets;
     for (int cell = 0; cell < cells; ++cell)
     {
         if (cell > 0)
         {
+            BandTargets* next = read[cell % 2];
+            readAllBandTargets (gainScaleParameter->get(), next);
+            // Every band only glided into this cell, so each still only glides while the
+            // settings that decide it hold.
+            bool glideOnly = ! allBandsSteady (next);
             for (int i = 0; i < numBands; ++i)
-                targets[i] = readBandTargets (i, gainScaleParameter->get());
-            bool glideOnly = ! allBandsSteady (targets);
-            for (int i = 0; i < numBands; ++i)
-                glideOnly = glideOnly && bandOnlyGlides (i, targets[i], stereoInput);
+                glideOnly = glideOnly && glidesOnAsBefore (targets[i], next[i]);
             if (! glideOnly)
                 return runCellsInChain (left, right, cell, stereoInput);
+            targets = next;
         }
         updateBands (targets);
         int order[numBands], updatedCounts[numBands];
@@ -300,18 +313,19 @@ void QuirnProcessor::recordCell (int cell, bool stereoInput)
                         [&] (BandState& b, bool leftLane, bool rightLane)
     {
         cellInterpolating[cell][g++] = b.interpolating;
-        for (int k = 0; k < b.cascade.count; ++k)
+        for (int k = 0; k < b.cascade.count; ++k, ++index)
         {
-            const auto& from = b.interpolating ? b.fromCoefficients[k] : b.cascade.stages[k].coefficients;
+            auto& coefficients = b.cascade.stages[k].coefficients;
+            const auto& from = b.interpolating ? b.fromCoefficients[k] : coefficients;
             const auto& to = b.interpolating ? b.toCoefficients[k] : from;
             setCellGlide (cellGlides, cell, index, from, to, leftLane, rightLane);
             cellFrom[cell * CellGlides::maxStages + index] = from;
-            cellTo[cell * CellGlides::maxStages + index++] = to;
+            cellTo[cell * CellGlides::maxStages + index] = to;
+            // The cell's end, as processBands leaves it, so that the next update glides on from there.
+            if (b.interpolating)
+                coefficients = glideCoefficients (from, to, 1.0);
         }
-        // The cell's end, as processBands leaves it, so that the next update glides on from there.
         b.cascadeFadeBase = b.cascadeFade;
-        if (b.interpolating)
-            interpolateCoefficients (b, subBlockLength - 1);
     });
 }
 
