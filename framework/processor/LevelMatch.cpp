@@ -95,7 +95,8 @@ void LevelMatch::closeBlock() noexcept
         w += wetBlocks[slot];
     }
     const auto n = (double) ringFill * blockLength;
-    if (d / n < gateMeanSquare || w / n < gateMeanSquare)
+    // A sum that overflowed (the pre-filter cannot run below twice its shelf frequency) holds the gain like silence.
+    if (! std::isfinite (d) || ! std::isfinite (w) || d / n < gateMeanSquare || w / n < gateMeanSquare)
         return;
     const auto g = juce::jlimit (-maximumCorrectionDb, maximumCorrectionDb, (float) (10.0 * std::log10 (d / w)));
     targetGain = std::pow (10.0, (double) g / 20.0);

@@ -89,6 +89,36 @@ TEST (LevelMatch, GlidesBackToUnityWhenSwitchedOff)
     EXPECT_EQ (wet.getSample (1, 15), 0.7f) << "idle Match leaves the wet signal untouched";
 }
 
+TEST (LevelMatch, ARateTheLoudnessFilterCannotRunAtNeverTurnsTheEffectIntoNaN)
+{
+    // Below twice the shelf frequency (about 3.4 kHz) the pre-filter's poles leave the unit circle.
+    struct Case { const char* name; double sampleRate; };
+    const Case cases[] = { { "no sample rate", 0.0 }, { "1 kHz", 1000.0 }, { "3.3 kHz", 3300.0 } };
+    for (const auto& c : cases)
+    {
+        LevelMatch match;
+        match.prepare (c.sampleRate);
+        juce::AudioBuffer<float> dry (2, 64), wet (2, 64);
+        auto everySampleFinite = true;
+        for (int block = 0; block < 1000; ++block)
+        {
+            for (int i = 0; i < 64; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const auto x = 0.1f * (float) std::sin (0.3 * (block * 64 + i));
+                    dry.setSample (ch, i, x);
+                    wet.setSample (ch, i, 2.0f * x);
+                }
+            match.process (dry, wet, 2, 64, true);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 64; ++i)
+                    everySampleFinite = everySampleFinite && std::isfinite (wet.getSample (ch, i));
+        }
+        EXPECT_TRUE (everySampleFinite) << c.name << ": the wet signal stays finite";
+        EXPECT_TRUE (std::isfinite (match.getGainDb())) << c.name << ": the published gain stays finite";
+    }
+}
+
 TEST (MatchedBypass, AltClickSwitchesBypassAndMatchTogetherAndBack)
 {
     TestProduct product;
