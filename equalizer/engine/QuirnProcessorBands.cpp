@@ -100,8 +100,9 @@ void QuirnProcessor::resetEffect()
 //==============================================================================
 void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>*)
 {
+    // A block without samples still goes through: a restart it carries jumps the output gain.
     const int n = buffer.getNumSamples();
-    if (buffer.getNumChannels() < 1 || n <= 0)
+    if (buffer.getNumChannels() < 1)
         return;
     float* left = buffer.getWritePointer (0);
     const bool stereoInput = buffer.getNumChannels() > 1;

@@ -67,7 +67,9 @@ void QuirnProcessor::applySolo (juce::AudioBuffer<float>& buffer)
                                                     p.q->get());
         listenDryInput = settings.dryInput;
         const int key = settings.mode + (settings.dryInput ? 8 : 0);
-        if (band != listenedBand || key != listenedMode)
+        // A new band or mode starts from a cleared filter only when nothing is heard yet:
+        // while the mix is up, the filter's states carry on, so the switch does not click.
+        if ((band != listenedBand || key != listenedMode) && listenMix <= 0.0f)
             resetSvf (listenFilter);
         listenedBand = band;
         listenedMode = key;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -84,4 +86,60 @@ TEST (BandListen, AnOffBandIsNotListenedTo)
     rig.process (signal);
     EXPECT_NEAR (amplitudeAt (signal[0], 200.0, fs, 2400, 4800), 0.25, 1.0e-4) << "band 6 is off: nothing to listen to";
 }
+
+// Largest change from one sample to the next in x[from, to).
+float largestStep (const std::vector<float>& x, size_t from, size_t to)
+{
+    float step = 0.0f;
+    for (size_t i = std::max<size_t> (from, 1); i < to; ++i)
+        step = std::max (step, std::abs (x[i] - x[i - 1]));
+    return step;
+}
+
+struct SwitchCase
+{
+    const char* name;
+    int toBand;
+    float toGainDb;
+};
+
+class ListenSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+// Bells at 1 and 1.2 kHz, +0.5 dB, with a 1.1 kHz tone; band 1 is listened to at full mix,
+// then, at a block boundary, another band or the same one turned into a cut (now heard from
+// the dry input): the output goes on without stepping further than the tone moves by itself.
+TEST_P (ListenSwitch, GoesOnWithoutAStep)
+{
+    const auto& c = GetParam();
+    BandRig rig (fs);
+    for (int band = 0; band < 2; ++band)
+    {
+        rig.set (band, "on", 1.0f);
+        rig.set (band, "freq", band == 0 ? 1000.0f : 1200.0f);
+        rig.set (band, "gain", 0.5f);
+        rig.set (band, "q", 2.0f);
+    }
+    constexpr int half = 4800;
+    auto signal = sine (2, 2 * half, 1100.0, fs, 0.25f);
+    rig.processor->soloBand.store (0);
+    rig.process (signal, [&] (int index)
+    {
+        if (index == 1)
+        {
+            rig.processor->soloBand.store (c.toBand);
+            rig.set (c.toBand, "gain", c.toGainDb);
+        }
+        return half;
+    });
+
+    const auto& out = signal[0];
+    const float steady = largestStep (out, half / 2, half);
+    EXPECT_LT (largestStep (out, half, half + 64), 1.5f * steady)
+        << c.name << ": largest step at the switch, against the listened tone's own " << steady;
+}
+
+INSTANTIATE_TEST_SUITE_P (Switches, ListenSwitch, ::testing::Values (
+    SwitchCase { "ToAnotherBand", 1, 0.5f },
+    SwitchCase { "ToTheDryInputAsTheGainTurnsNegative", 0, -0.5f }),
+    [] (const auto& row) { return std::string (row.param.name); });
 } // namespace

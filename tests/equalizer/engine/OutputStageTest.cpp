@@ -49,13 +49,26 @@ TEST (OutputStage, OutputChangeRampsInEqualDecibelStepsOverEightyMilliseconds)
     EXPECT_EQ (signal[1], signal[0]) << "both channels take the same gain";
 }
 
-TEST (OutputStage, FirstBlockAfterPrepareStartsAtTheOutputGain)
+// Blocks of no samples the host may send between prepare and the first audio.
+class FirstBlockAfterPrepare : public ::testing::TestWithParam<int> {};
+
+TEST_P (FirstBlockAfterPrepare, StartsAtTheOutputGain)
 {
     BandRig rig (fs);
     rig.setGlobal ("output", 6.0f);
     rig.processor->prepareToPlay (fs, 2048);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < GetParam(); ++i)
+    {
+        juce::AudioBuffer<float> empty (2, 0);
+        rig.processor->processBlock (empty, midi);
+    }
     auto signal = constant (64, 0.25f);
     rig.process (signal);
-    EXPECT_NEAR (signal[0][0], 0.25f * std::pow (10.0f, 6.0f / 20.0f), 1.0e-6f) << "no ramp after prepare";
+    EXPECT_NEAR (signal[0][0], 0.25f * std::pow (10.0f, 6.0f / 20.0f), 1.0e-6f)
+        << "no ramp after prepare and " << GetParam() << " empty blocks";
 }
+
+INSTANTIATE_TEST_SUITE_P (EmptyBlocks, FirstBlockAfterPrepare, ::testing::Values (0, 1),
+                          [] (const auto& row) { return row.param == 0 ? std::string ("Directly") : std::string ("AfterAnEmptyBlock"); });
 } // namespace
