@@ -1,6 +1,7 @@
 #include "equalizer/engine/AutoGainEstimate.h"
 
 #include "equalizer/engine/CascadeMagnitude.h"
+#include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/StereoPlacement.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ float weightedAverageGainDb (const WeightedBand* bands, int count, double fs, bo
         anyBand = true;
         allStereo = allStereo && bands[i].placement == placementStereo;
     }
-    if (! anyBand)
+    if (! anyBand || ! isUsableSampleRate (fs))
         return 0.0f;
 
     const double midWeight = monoInput ? 1.0 : 0.9;

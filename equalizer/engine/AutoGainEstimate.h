@@ -27,7 +27,7 @@ KWeighting makeKWeighting (double sampleRate);
 // The K-weighted average power gain in dB of the given bands in series, over 61 points a
 // sixth of an octave apart from 20 Hz to 20480 Hz. Placements weigh left, right, mid and
 // side; on a mono input Side bands are left out and the mid carries everything. 0 dB
-// without bands.
+// without bands or at a sample rate that is not finite and above zero.
 float weightedAverageGainDb (const WeightedBand* bands, int count, double sampleRate, bool monoInput);
 
 } // namespace quirn

@@ -1,6 +1,7 @@
 #include "equalizer/engine/QuirnProcessor.h"
 
 #include "equalizer/engine/AutoGainEstimate.h"
+#include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/ListenFilter.h"
 
 #include <algorithm>
@@ -59,7 +60,8 @@ void QuirnProcessor::applySolo (juce::AudioBuffer<float>& buffer)
     const auto fs = static_cast<float> (currentSampleRate);
     const int band = soloBand.load (std::memory_order_relaxed);
     float target = 1.0f;
-    if (band >= 0 && band < numBands && bandParameters[(size_t) band].on->get())
+    // No filter can be designed for a rate that is not finite and above zero: nothing is listened to.
+    if (band >= 0 && band < numBands && bandParameters[(size_t) band].on->get() && isUsableSampleRate (currentSampleRate))
     {
         const auto& p = bandParameters[(size_t) band];
         const auto settings = chooseListenSettings (p.type->getIndex(),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -79,5 +80,12 @@ TEST (WeightedGain, BellAtOneKilohertz)
         EXPECT_NEAR (weightedAverageGainDb (&bell, 1, 48000.0, false), expectedDb, 0.01)
             << "a Stereo bell of " << gainDb << " dB at 1 kHz, Q 1, 48 kHz";
     }
+}
+TEST (WeightedGain, IsZeroAtARateItCannotWeigh)
+{
+    WeightedBand bell;
+    bell.design = designBand (0, 1000.0f, 6.0f, 1.0f, 1, 0, 48000.0);
+    for (const double rate : { 0.0, -48000.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() })
+        EXPECT_EQ (weightedAverageGainDb (&bell, 1, rate, false), 0.0f) << "a +6 dB bell weighed at " << rate << " Hz";
 }
 } // namespace

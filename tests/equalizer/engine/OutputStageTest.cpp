@@ -71,4 +71,29 @@ TEST_P (FirstBlockAfterPrepare, StartsAtTheOutputGain)
 
 INSTANTIATE_TEST_SUITE_P (EmptyBlocks, FirstBlockAfterPrepare, ::testing::Values (0, 1),
                           [] (const auto& row) { return row.param == 0 ? std::string ("Directly") : std::string ("AfterAnEmptyBlock"); });
+
+// At a sample rate no filter can be designed for (a host that prepares at 0 Hz), listening
+// and auto gain give up quietly instead of turning the output into NaN.
+class UnusableSampleRate : public ::testing::TestWithParam<bool> {};
+
+TEST_P (UnusableSampleRate, KeepsTheOutputFinite)
+{
+    const bool listening = GetParam();
+    BandRig rig (0.0);
+    rig.set (0, "on", 1.0f);
+    rig.set (0, "gain", -6.0f);
+    if (listening)
+        rig.processor->soloBand.store (0);
+    else
+        rig.setGlobal ("autoGain", 1.0f);
+    auto signal = constant (256, 0.25f);
+    rig.process (signal);
+    for (const auto& channel : signal)
+        for (const float x : channel)
+            ASSERT_TRUE (std::isfinite (x)) << (listening ? "listening" : "auto gain") << " at 0 Hz";
+    EXPECT_EQ (rig.processor->autoGainDb.load(), 0.0f) << "nothing to compensate at 0 Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P (Stages, UnusableSampleRate, ::testing::Bool(),
+                          [] (const auto& row) { return row.param ? std::string ("Listening") : std::string ("AutoGain"); });
 } // namespace
