@@ -622,6 +622,11 @@ void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
     replacingState.store (true);
     parameters.replaceState (tree);
     replacingState.store (false);
+    {
+        // The history's steps hold the replaced tree: undoing them would move no parameter.
+        const juce::ScopedLock sl (stateLock);
+        undoManager.clearUndoHistory();
+    }
     abCompare.restore (abState);
 }
 

@@ -98,7 +98,8 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     /** The parameter tree with the version, the writer's version and the inactive A/B slot. */
     void getStateInformation (juce::MemoryBlock& destData) override;
-    /** Loads a block written by getStateInformation (of this or an older version); anything else is ignored. */
+    /** Loads a block written by getStateInformation (of this or an older version) and clears the undo
+        history, whose steps belong to the replaced setting; anything else is ignored. */
     void setStateInformation (const void* data, int sizeInBytes) override;
     /** Main output mono or stereo, main input equal (or mono under stereo when allowed), sidechain off, mono or stereo. */
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;

@@ -123,4 +123,24 @@ TEST (HostState, MissingParametersLoadAtDefaultsAndBadValuesStayInRange)
     EXPECT_FLOAT_EQ (all[10]->getValue(), 0.5f) << "an absent parameter loads its default";
     EXPECT_FALSE (product.bypassParameter->get()) << "an absent bypass loads off";
 }
+
+TEST (HostState, AReplacedStateLeavesNoUndoStepsOfTheSettingItReplaced)
+{
+    TestProduct product;
+    auto& first = *product.getParameters()[0];
+    for (const auto value : { 0.9f, 0.7f })
+    {
+        first.beginChangeGesture();
+        first.setValueNotifyingHost (value);
+        first.endChangeGesture();
+    }
+    product.undo();
+    ASSERT_TRUE (product.undoManager.canUndo() && product.undoManager.canRedo());
+
+    load (product, stateFromXml ("<KALVO_STATE stateVersion=\"1\"><PARAM id=\"p1\" value=\"-6\"/></KALVO_STATE>"));
+    // Those steps belong to the replaced tree: undoing them would move no parameter.
+    EXPECT_FALSE (product.undoManager.canUndo()) << "undo after the host replaced the state";
+    EXPECT_FALSE (product.undoManager.canRedo()) << "redo after the host replaced the state";
+    EXPECT_FLOAT_EQ (first.getValue(), 0.2f) << "p1 as the state holds it (-6 on -10..10)";
+}
 }
