@@ -73,7 +73,7 @@ void SpectrumEngine::reset (int keep)
     samplesSinceFft = keep;
     std::fill (binPower.begin(), binPower.end(), 0.0f);
     std::fill (binPeak.begin(), binPeak.end(), 0.0f);
-    std::fill (binPowerSum.begin(), binPowerSum.end(), 0.0f);
+    std::fill (binPowerSum.begin(), binPowerSum.end(), 0.0);
     spectrumValid = false;
 }
 
@@ -151,13 +151,13 @@ void SpectrumEngine::analyse (double fs, const SpeedPreset& preset)
     const auto a = spectrumValid ? (float) std::exp (-hop * 1000.0 / std::max (preset.binTimeMs, 1.0f)) : 0.0f;
     const auto peakFactor = (float) std::pow (10.0, -0.1 * peakFallDbPerSecond * hop);
     spectrumValid = true;
-    binPowerSum[0] = 0.0f;
+    binPowerSum[0] = 0.0;
     for (size_t k = 0; k < (size_t) binCount; ++k)
     {
         const auto magnitude = fftBuffer[k] * windowGain;
         binPower[k] = magnitude * magnitude * (1.0f - a) + a * binPower[k];
         binPeak[k] = std::max (peakFactor * binPeak[k], binPower[k]);
-        binPowerSum[k + 1] = binPowerSum[k] + binPower[k];
+        binPowerSum[k + 1] = binPowerSum[k] + (double) binPower[k];
     }
 }
 
@@ -176,7 +176,7 @@ float SpectrumEngine::meanPower (double loBin, double hiBin) const noexcept
     {
         const auto clamped = std::clamp (x, 0.0, last + 1.0);
         const auto k = (size_t) std::min (clamped, last);
-        return (double) binPowerSum[k] + (clamped - (double) k) * (double) binPower[k];
+        return binPowerSum[k] + (clamped - (double) k) * (double) binPower[k];
     };
     // Each bin is centred on its index, hence the half-bin shift.
     return (float) ((runningSum (hiBin + 0.5) - runningSum (loBin + 0.5)) / (hiBin - loBin));

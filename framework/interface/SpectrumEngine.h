@@ -79,7 +79,8 @@ private:
     std::vector<float> fftBuffer = std::vector<float> (2 * fftSize, 0.0f);
     std::vector<float> binPower = std::vector<float> (binCount, 0.0f);
     std::vector<float> binPeak = std::vector<float> (binCount, 0.0f);
-    std::vector<float> binPowerSum = std::vector<float> (binCount + 1, 0.0f);
+    // Double: in float, a quiet band's share of a running sum that holds a loud low tone is lost to rounding.
+    std::vector<double> binPowerSum = std::vector<double> (binCount + 1, 0.0);
     std::vector<float> curve, peakCurve;
     float minFrequency = 20.0f, maxFrequency = 20000.0f;
     int writePosition = 0;

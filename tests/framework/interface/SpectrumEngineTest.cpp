@@ -103,6 +103,36 @@ TEST_F (SpectrumEngineTest, SlopeTiltsAroundOneKilohertz)
             << "tilt of point " << point << " at " << pointCentre (point) << " Hz";
 }
 
+TEST_F (SpectrumEngineTest, AQuietBandReadsItsOwnLevelBesideALoudLowTone)
+{
+    struct Row
+    {
+        const char* name;
+        float quietAmplitude;
+    };
+    const Row rows[] { { "6 kHz at -60 dB", 1.0e-3f }, { "6 kHz at -80 dB", 1.0e-4f }, { "6 kHz at -100 dB", 1.0e-5f } };
+    const auto point = (int) std::lround (400.0 * std::log (6000.0 / 20.0) / std::log (1000.0) - 0.5);
+    for (const auto& row : rows)
+    {
+        SpectrumEngine alone, beside;
+        alone.setPoints (20.0f, 20000.0f, 400);
+        beside.setPoints (20.0f, 20000.0f, 400);
+        SineSource quiet (6000.0, row.quietAmplitude), loud (80.0, 0.5f);
+        for (int f = 0; f < 60; ++f)
+        {
+            auto block = quiet.next (samplesPerFrame);
+            alone.write (block.data(), (int) block.size());
+            alone.update (frameSeconds, spectrumTestRate, flat);
+            const auto bass = loud.next (samplesPerFrame);
+            std::transform (block.begin(), block.end(), bass.begin(), block.begin(), std::plus<>());
+            beside.write (block.data(), (int) block.size());
+            beside.update (frameSeconds, spectrumTestRate, flat);
+        }
+        EXPECT_NEAR (beside.getCurve()[(size_t) point], alone.getCurve()[(size_t) point], 0.5f)
+            << row.name << ": the point at 6 kHz with and without a -6 dB tone at 80 Hz";
+    }
+}
+
 TEST_F (SpectrumEngineTest, SilenceHoldsThenFallsThenVanishes)
 {
     SineSource sine (1000.0, 1.0f);
