@@ -8,19 +8,55 @@
 #include "equalizer/engine/ShelfFormulaLanes.h"
 #include "equalizer/engine/ShelfMatchLanes.h"
 
+#include <algorithm>
+
 namespace quirn
 {
 namespace
 {
-// from at each lane's index, an integer held as a double.
-template <typename Value>
-inline Value gatherLanes (const double* from, Value index)
+// The grid points extremeCandidates gives a vector of shelves, one shelf per lane: for each
+// lane the ends of axis[begin, end) (not empty) and, around each of its two turning points on
+// the axis, five points clamped to it (begin five times for a point off the axis). The indices
+// are worked out lane by lane once, so that each point's values are plain loads.
+template <typename Lane>
+struct GridCandidateLanes
 {
-    Value v;
-    for (int i = 0; i < int (sizeof (Value) / sizeof (double)); ++i)
-        v[i] = from[int (index[i])];
-    return v;
-}
+    using V = typename Lane::Value;
+    static constexpr int width = int (sizeof (V) / sizeof (double));
+    static constexpr int count = 12;
+
+    template <typename Buckets>
+    GridCandidateLanes (const double* axis, const Buckets& buckets, int begin, int end, V turn0, V turn1)
+    {
+        const double lowest = axis[begin] * (1.0 - 1e-6);
+        const double highest = axis[end - 1] * (1.0 + 1e-6);
+        const V turns[] { turn0, turn1 };
+        for (int lane = 0; lane < width; ++lane)
+        {
+            index[0][lane] = begin;
+            index[1][lane] = end - 1;
+            for (int i = 0; i < 2; ++i)
+            {
+                const double turn = turns[i][lane];
+                const bool on = turn >= lowest && turn <= highest;
+                const int from = buckets.firstAboveOrOneLess (turn) - 2;
+                for (int j = 0; j < 5; ++j)
+                    index[2 + 5 * i + j][lane] = on ? std::min (std::max (from + j, begin), end - 1) : begin;
+            }
+        }
+    }
+
+    // base[i x stride] at the index i of point k in each lane.
+    V pick (const double* base, int stride, int k) const
+    {
+        V v;
+        for (int lane = 0; lane < width; ++lane)
+            v[lane] = base[index[k][lane] * stride];
+        return v;
+    }
+
+    int index[count][width];
+};
 
 // The delays z^-1 and z^-2 of grid points, as real and imaginary parts.
 template <typename Value>
@@ -29,60 +65,15 @@ struct DelayLanes
     Value delay1Real, delay1Imag, delay2Real, delay2Imag;
 };
 
-template <typename Value, typename Grid>
-inline DelayLanes<Value> gatherDelayLanes (const Grid& grid, Value index)
+template <typename Lane, typename Grid>
+inline DelayLanes<typename Lane::Value> pickDelayLanes (const Grid& grid, const GridCandidateLanes<Lane>& points, int k)
 {
-    DelayLanes<Value> d;
-    for (int i = 0; i < int (sizeof (Value) / sizeof (double)); ++i)
-    {
-        const auto& z = grid.point[int (index[i])];
-        d.delay1Real[i] = z.delay1.real();
-        d.delay1Imag[i] = z.delay1.imag();
-        d.delay2Real[i] = z.delay2.real();
-        d.delay2Imag[i] = z.delay2.imag();
-    }
-    return d;
+    // A point holds its four parts side by side: delay1 then delay2, each real then imaginary.
+    static_assert (sizeof (grid.point[0]) == 4 * sizeof (double));
+    const auto* parts = reinterpret_cast<const double*> (grid.point);
+    return { points.pick (parts, 4, k), points.pick (parts + 1, 4, k), points.pick (parts + 2, 4, k),
+             points.pick (parts + 3, 4, k) };
 }
-
-// The grid points extremeCandidates gives a vector of shelves, one shelf per lane, as doubles:
-// for each lane the ends of axis[begin, end) (not empty) and, around each of its two turning
-// points on the axis, five points clamped to it (begin five times for a point off the axis).
-template <typename Lane>
-struct GridCandidateLanes
-{
-    using V = typename Lane::Value;
-    static constexpr int width = int (sizeof (V) / sizeof (double));
-
-    template <typename Buckets>
-    GridCandidateLanes (const double* axis, const Buckets& buckets, int begin, int end, V turn0, V turn1)
-        : first (Lane::all (begin)), last (Lane::all (end - 1))
-    {
-        const double lowest = axis[begin] * (1.0 - 1e-6);
-        const double highest = axis[end - 1] * (1.0 + 1e-6);
-        const V turns[] { turn0, turn1 };
-        for (int i = 0; i < 2; ++i)
-        {
-            V found;
-            for (int lane = 0; lane < width; ++lane)
-                found[lane] = buckets.firstAboveOrOneLess (turns[i][lane]);
-            on[i] = (turns[i] >= lowest) & (turns[i] <= highest);
-            from[i] = Lane::select (on[i], found - 2.0, first);
-        }
-    }
-
-    // Point k, in the order of extremeCandidates.
-    V operator[] (int k) const
-    {
-        if (k < 2)
-            return k == 0 ? first : last;
-        const int turn = (k - 2) / 5;
-        const V index = from[turn] + double ((k - 2) % 5);
-        return Lane::select (on[turn], smaller<Lane> (larger<Lane> (index, first), last), first);
-    }
-
-    V first, last, from[2];
-    typename Lane::Condition on[2];
-};
 
 template <typename Value, int capacity>
 inline SectionLanes<Value> loadSectionLanes (const double (&parts)[5][capacity], int first)
@@ -154,6 +145,7 @@ inline void finishShelfGroups (Shelves& shelves, int count, const Grid* grid)
 {
     using V = typename Lane::Value;
     constexpr int width = int (sizeof (V) / sizeof (double));
+    static_assert (GridCandidateLanes<Lane>::count == Shelves::candidates);
 
     for (int first = 0; first < count; first += width)
     {
@@ -172,7 +164,7 @@ inline void finishShelfGroups (Shelves& shelves, int count, const Grid* grid)
                                                        loadLanes<V> (shelves.analogTurn[0] + first),
                                                        loadLanes<V> (shelves.analogTurn[1] + first));
                 for (int k = 0; k < Shelves::candidates; ++k)
-                    analog.add (analogGridPower (prototype, gatherLanes (grid->frequency, points[k]), frequency));
+                    analog.add (analogGridPower (prototype, points.pick (grid->frequency, 1, k), frequency));
             }
 
             if (grid->firstAudible < grid->size)
@@ -182,7 +174,7 @@ inline void finishShelfGroups (Shelves& shelves, int count, const Grid* grid)
                                                        loadLanes<V> (shelves.digitalTurn[1] + first));
                 for (int k = 0; k < Shelves::candidates; ++k)
                 {
-                    const auto z = gatherDelayLanes (*grid, points[k]);
+                    const auto z = pickDelayLanes (*grid, points, k);
                     digital.add (digitalGridPower (matched, z.delay1Real, z.delay1Imag, z.delay2Real, z.delay2Imag));
                 }
             }
