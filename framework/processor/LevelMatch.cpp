@@ -15,9 +15,11 @@ void LevelMatch::prepare (double sampleRate) noexcept
 {
     dryFilter.design (sampleRate);
     wetFilter.design (sampleRate);
-    blockLength = juce::jmax (1, (int) std::round (sampleRate * 0.1));
+    // At a rate that is not finite and above zero nothing can be measured: the gain stays at unity.
+    const auto usableRate = std::isfinite (sampleRate) && sampleRate > 0.0;
+    blockLength = usableRate ? (int) juce::jlimit (1.0, 1.0e9, std::round (sampleRate * 0.1)) : 1;
     currentGain = targetGain = 1.0;
-    smoothing = 1.0 - std::exp (-1.0 / (sampleRate * 1.5));
+    smoothing = usableRate ? 1.0 - std::exp (-1.0 / (sampleRate * 1.5)) : 0.0;
     reset();
     matchGainDb.store (0.0f);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace kalvo::testing
 {
@@ -116,6 +117,28 @@ TEST (LevelMatch, ARateTheLoudnessFilterCannotRunAtNeverTurnsTheEffectIntoNaN)
         }
         EXPECT_TRUE (everySampleFinite) << c.name << ": the wet signal stays finite";
         EXPECT_TRUE (std::isfinite (match.getGainDb())) << c.name << ": the published gain stays finite";
+    }
+}
+
+TEST (LevelMatch, ARateThatIsNotFiniteAndAboveZeroLeavesTheEffectUnmatched)
+{
+    struct Case { const char* name; double sampleRate; };
+    const Case cases[] = { { "NaN", std::numeric_limits<double>::quiet_NaN() },
+                           { "infinite", std::numeric_limits<double>::infinity() },
+                           { "negative", -48000.0 } };
+    for (const auto& c : cases)
+    {
+        LevelMatch match;
+        match.prepare (c.sampleRate);
+        juce::AudioBuffer<float> dry (2, 64), wet (2, 64);
+        for (int block = 0; block < 2000; ++block)
+        {
+            fill (dry, 0.1f);
+            fill (wet, 0.2f);
+            match.process (dry, wet, 2, 64, true);
+        }
+        EXPECT_EQ (wet.getSample (1, 63), 0.2f) << c.name << ": the wet signal passes unscaled";
+        EXPECT_EQ (match.getGainDb(), 0.0f) << c.name << ": 0 dB is published";
     }
 }
 
