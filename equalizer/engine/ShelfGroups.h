@@ -46,9 +46,12 @@ struct GridCandidateLanes
         }
     }
 
-    // base[i x stride] at the index i of point k in each lane.
+    // base[i x stride] at the index i of point k in each lane; an end of the axis is the same
+    // point in every lane.
     V pick (const double* base, int stride, int k) const
     {
+        if (k < 2)
+            return Lane::all (base[index[k][0] * stride]);
         V v;
         for (int lane = 0; lane < width; ++lane)
             v[lane] = base[index[k][lane] * stride];
