@@ -74,6 +74,8 @@ public:
     std::atomic<int> soloBand { -1 };
     /** dryScratch holds this block's unprocessed input. */
     bool dryCaptured = false;
+    /** soloBand as this block read it, once, before the bands: capture and listening agree. */
+    int blockSoloBand = -1;
     /** Two channels of the maximum block size, for band listening. */
     juce::AudioBuffer<float> dryScratch;
 
@@ -185,7 +187,8 @@ private:
     // Band listening, auto gain and the output gain (QuirnProcessorOutput.cpp).
     void prepareOutputStages (double newSampleRate);
     void resetOutputStages();
-    // Copies the block's input into dryScratch while a band is or was just listened to.
+    // Reads soloBand for the block and copies its input into dryScratch while a band is or
+    // was just listened to.
     void captureDryInput (const juce::AudioBuffer<float>& buffer);
     // Listening, auto gain and output gain over the block, after the bands.
     void processOutputStages (juce::AudioBuffer<float>& buffer);

@@ -41,7 +41,8 @@ void QuirnProcessor::resetOutputStages()
 void QuirnProcessor::captureDryInput (const juce::AudioBuffer<float>& buffer)
 {
     const int n = buffer.getNumSamples();
-    dryCaptured = (soloBand.load (std::memory_order_relaxed) >= 0 || listenMix > 0.0f)
+    blockSoloBand = soloBand.load (std::memory_order_relaxed);
+    dryCaptured = (blockSoloBand >= 0 || listenMix > 0.0f)
                && dryScratch.getNumSamples() >= n;
     if (dryCaptured)
         for (int c = 0; c < std::min (buffer.getNumChannels(), 2); ++c)
@@ -58,7 +59,7 @@ void QuirnProcessor::processOutputStages (juce::AudioBuffer<float>& buffer)
 void QuirnProcessor::applySolo (juce::AudioBuffer<float>& buffer)
 {
     const auto fs = static_cast<float> (currentSampleRate);
-    const int band = soloBand.load (std::memory_order_relaxed);
+    const int band = blockSoloBand;
     float target = 1.0f;
     // No filter can be designed for a rate that is not finite and above zero: nothing is listened to.
     if (band >= 0 && band < numBands && bandParameters[(size_t) band].on->get() && isUsableSampleRate (currentSampleRate))
