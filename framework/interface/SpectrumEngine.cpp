@@ -14,6 +14,8 @@ constexpr double slopeReferenceHz = 1000.0;
 constexpr float peakFallDbPerSecond = 9.0f;
 constexpr float silentFallDbPerSecond = 150.0f;
 constexpr float presenceFallPerSecond = 2.0f;
+// +300 dB: far above any display, far below the float range.
+constexpr float maximumBinPower = 1.0e30f;
 constexpr float minimumHoldSeconds = 0.12f, maximumHoldSeconds = 0.4f;
 // A quarter of an octave between the search edges, around the asked frequency.
 constexpr double peakSearchOctaves = 0.104167;
@@ -155,7 +157,9 @@ void SpectrumEngine::analyse (double fs, const SpeedPreset& preset)
     for (size_t k = 0; k < (size_t) binCount; ++k)
     {
         const auto magnitude = fftBuffer[k] * windowGain;
-        binPower[k] = magnitude * magnitude * (1.0f - a) + a * binPower[k];
+        // Power beyond the float range (or a signal that was no number) reads as the ceiling, so the average recovers.
+        const auto power = magnitude * magnitude;
+        binPower[k] = (power < maximumBinPower ? power : maximumBinPower) * (1.0f - a) + a * binPower[k];
         binPeak[k] = std::max (peakFactor * binPeak[k], binPower[k]);
         binPowerSum[k + 1] = binPowerSum[k] + (double) binPower[k];
     }

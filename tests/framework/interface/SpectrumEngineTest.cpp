@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 namespace kalvo
@@ -130,6 +131,39 @@ TEST_F (SpectrumEngineTest, AQuietBandReadsItsOwnLevelBesideALoudLowTone)
         }
         EXPECT_NEAR (beside.getCurve()[(size_t) point], alone.getCurve()[(size_t) point], 0.5f)
             << row.name << ": the point at 6 kHz with and without a -6 dB tone at 80 Hz";
+    }
+}
+
+TEST_F (SpectrumEngineTest, ASignalBeyondTheFloatRangeOfPowerLeavesFiniteCurvesThatRecover)
+{
+    struct Row
+    {
+        const char* name;
+        float amplitude;
+    };
+    const Row rows[] { { "+400 dB", 1.0e20f }, { "infinite", std::numeric_limits<float>::infinity() } };
+    for (const auto& row : rows)
+    {
+        engine.restart();
+        SineSource overload (1000.0, row.amplitude);
+        run (overload, 0.2f);
+        const auto& curve = engine.getCurve();
+        EXPECT_TRUE (std::all_of (curve.begin(), curve.end(), [] (float v) { return std::isfinite (v); }))
+            << row.name << ": every point is a number";
+
+        SpectrumEngine reference;
+        reference.setPoints (20.0f, 20000.0f, 400);
+        SineSource sine (1000.0, 0.5f), sameSine (1000.0, 0.5f);
+        for (int f = 0; f < 480; ++f)
+        {
+            frame (sine.next (samplesPerFrame));
+            const auto block = sameSine.next (samplesPerFrame);
+            reference.write (block.data(), (int) block.size());
+            reference.update (frameSeconds, spectrumTestRate, flat);
+        }
+        const auto loudest = loudestPoint();
+        EXPECT_NEAR (curve[(size_t) loudest], reference.getCurve()[(size_t) loudest], 0.5f)
+            << row.name << ": the loudest point of a -6 dB sine 8 s after the overload";
     }
 }
 
