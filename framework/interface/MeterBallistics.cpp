@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kalvo::vesk
 {
@@ -21,7 +22,9 @@ void MeterBallistics::update (LevelMeterSource& source, double nowSeconds)
 
 void MeterBallistics::advanceChannel (MeterChannel& channel, float peak, bool active, float dt)
 {
-    const auto d = peak > 0.0f ? std::max (20.0f * std::log10 (peak), floorDb) : floorDb;
+    // An infinite peak counts as the largest float (+770 dB), so that the bar can still fall from it.
+    const auto d = peak > 0.0f ? std::max (20.0f * std::log10 (std::min (peak, std::numeric_limits<float>::max())), floorDb)
+                               : floorDb;
     channel.level = std::max (floorDb, std::max (channel.level - fallDbPerSecond * dt, active ? d : floorDb));
 
     if (d >= channel.peakHold || clock - channel.peakHoldTime > holdSeconds)

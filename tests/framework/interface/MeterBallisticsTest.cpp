@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -107,6 +108,26 @@ TEST (BallisticsReset, DropsHoldsToTheBarsAndClearsLampsAndReadout)
     meter.update (source, 1.4);
     EXPECT_NEAR (meter.getPeakReadout(), -10.0f, tolerance) << "the readout counts again from the reset";
     EXPECT_FALSE (left.clipped);
+}
+
+TEST (BallisticsOverload, AnInfinitePeakReadsAsANumberAndTheBarStillFalls)
+{
+    LevelMeterSource source;
+    MeterBallistics meter;
+    juce::AudioBuffer<float> block (2, 4);
+    block.clear();
+    block.setSample (0, 2, std::numeric_limits<float>::infinity());
+    source.accumulate (block);
+    meter.update (source, 1.0);
+    const auto& left = meter.getChannels()[0];
+    EXPECT_TRUE (std::isfinite (left.level) && std::isfinite (left.peakHold)) << "the bar and its hold are numbers";
+    EXPECT_TRUE (std::isfinite (meter.getPeakReadout())) << "the readout is a number";
+    EXPECT_TRUE (left.clipped);
+
+    meter.reset();
+    for (int frame = 1; frame <= 600; ++frame)
+        meter.update (source, 1.0 + 0.1 * frame);
+    EXPECT_EQ (left.level, -120.0f) << "a minute later the bar has fallen to the floor";
 }
 
 TEST (BallisticsMono, BothBarsFollowTheOneChannel)
