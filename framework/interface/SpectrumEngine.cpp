@@ -17,7 +17,7 @@ constexpr float presenceFallPerSecond = 2.0f;
 // +300 dB: far above any display, far below the float range.
 constexpr float maximumBinPower = 1.0e30f;
 constexpr float minimumHoldSeconds = 0.12f, maximumHoldSeconds = 0.4f;
-// A quarter of an octave between the search edges, around the asked frequency.
+// 1.25 semitones either side of the asked frequency.
 constexpr double peakSearchOctaves = 0.104167;
 
 float toDb (float power) noexcept

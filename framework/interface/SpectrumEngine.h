@@ -46,7 +46,7 @@ public:
     /** Starts over as a silent feed: curves at the floor, ring cleared, waiting for samples. */
     void restart();
 
-    /** The largest held bin within 1/8 octave around frequency, refined between bins; frequency 0 without
+    /** The largest held bin within 1.25 semitones either side of frequency, refined between bins; frequency 0 without
         an analysis. */
     SpectralPeak findSpectralPeak (float frequency, double sampleRate) const;
 
