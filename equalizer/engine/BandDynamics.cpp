@@ -29,33 +29,17 @@ void designDetector (BandState& b, const DynamicSettings& s, float fs)
 }
 } // namespace
 
-float scaledDynamicRange (const DynamicSettings& s) { return s.rangeDb * s.gainScale / 100.0f; }
-
-void tuneBandDynamics (BandState& b, const DynamicSettings& s, bool structural, float fs)
+void tuneRunningDynamics (BandState& b, const DynamicSettings& s, bool structural, float fs)
 {
-    const float range = scaledDynamicRange (s);
-    if (typeHasDynamics (s.type) && std::abs (range) > 0.001f)
+    const bool wasActive = b.dynamicActive;
+    b.dynamicActive = true;
+    if (! wasActive || (structural && ! b.justCopied))
     {
-        const bool wasActive = b.dynamicActive;
-        b.dynamicActive = true;
-        if (! wasActive || (structural && ! b.justCopied))
-        {
-            resetSvf (b.detector);
-            b.envelope = 0.0f;
-        }
-        if (! wasActive || structural || detectorOutdated (b, s))
-            designDetector (b, s, fs);
+        resetSvf (b.detector);
+        b.envelope = 0.0f;
     }
-    else
-    {
-        b.dynamicActive = false;
-    }
-    b.justCopied = false;
-}
-
-void setDynamicOffset (BandState& b, const DynamicSettings& s, float offsetDb)
-{
-    b.dynamicOffsetDb = limitDynamicOffset (b.smoothedGain, b.dynamicActive ? offsetDb : 0.0f, s.gainScale);
+    if (! wasActive || structural || detectorOutdated (b, s))
+        designDetector (b, s, fs);
 }
 
 void updateBandDynamics (BandState& b, const DynamicSettings& s, bool structural, float fs)

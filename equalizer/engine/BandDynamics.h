@@ -1,6 +1,10 @@
 #pragma once
 
+#include "equalizer/engine/BandDetector.h"
 #include "equalizer/engine/BandState.h"
+#include "equalizer/engine/DynamicGainComputer.h"
+
+#include <cmath>
 
 namespace quirn
 {
@@ -18,17 +22,30 @@ struct DynamicSettings
     float gainScale = 100.0f;   // "gainScale" in percent
 };
 
+// The range of the settings in dB, as "gainScale" scales it.
+inline float scaledDynamicRange (const DynamicSettings& settings) { return settings.rangeDb * settings.gainScale / 100.0f; }
+
+// Starts or redesigns the detector of a band whose dynamics run, as tuneBandDynamics needs.
+void tuneRunningDynamics (BandState& band, const DynamicSettings& settings, bool structural, float sampleRate);
+
 // Starts, stops or redesigns a band's detector for one grid cell as its settings and smoothed
 // values require (a structural update restarts it, unless the state was just duplicated for
 // a placement fade); sets dynamicActive. sampleRate is the detector's.
-void tuneBandDynamics (BandState& band, const DynamicSettings& settings, bool structural, float sampleRate);
-
-// The range of the settings in dB, as "gainScale" scales it.
-float scaledDynamicRange (const DynamicSettings& settings);
+inline void tuneBandDynamics (BandState& band, const DynamicSettings& settings, bool structural, float sampleRate)
+{
+    if (typeHasDynamics (settings.type) && std::abs (scaledDynamicRange (settings)) > 0.001f)
+        tuneRunningDynamics (band, settings, structural, sampleRate);
+    else
+        band.dynamicActive = false;
+    band.justCopied = false;
+}
 
 // Stores in dynamicOffsetDb a gain offset (0 for a band whose dynamics do not run), held
 // within the total gain limit.
-void setDynamicOffset (BandState& band, const DynamicSettings& settings, float offsetDb);
+inline void setDynamicOffset (BandState& band, const DynamicSettings& settings, float offsetDb)
+{
+    band.dynamicOffsetDb = limitDynamicOffset (band.smoothedGain, band.dynamicActive ? offsetDb : 0.0f, settings.gainScale);
+}
 
 // Runs a band's dynamics for one grid cell on its smoothed values: tuneBandDynamics, then
 // the gain computer turns the envelope left by the previous cell into the band's offset.
