@@ -96,6 +96,8 @@ public:
     std::array<float, autoGainSignatureSize> autoGainSignature {};
     /** The linear output gain: "output" plus the auto gain, ramped over 80 ms. */
     OutputGainSmoother outputGain { 1.0f };
+    /** The target of outputGain for the last total of "output" and auto gain in dB. */
+    FloatMemo outputGainLinear;
     /** The band-listen filter. */
     Svf listenFilter;
     /** 0..1, how much of the output the listen filter's output replaces. */
@@ -158,7 +160,11 @@ private:
     // Whether updating every band now would change something; if not, whether any band filters.
     enum class Steadiness { changing, steady, idle };
     // Reads only the settings that decide it.
-    Steadiness bandSteadiness (float gainScale) const;
+    Steadiness bandSteadiness (float gainScale);
+    // Whether any band's "on" is set and its "byp" is not.
+    bool anyBandSwitchedOn() const;
+    // Every band is idle, as the last steadiness check found, and nothing has run since.
+    bool bandsIdle = false;
     // All bands in order over one piece (QuirnProcessorChain.cpp); bands in a row that the
     // stage chain can run, steady, gliding, fading or dynamic, share one chain.
     void processBands (float* left, float* right, int numSamples, bool stereoInput, int position);

@@ -56,6 +56,7 @@ void QuirnProcessor::readAllBandTargets (float gainScale, BandTargets* targets) 
 //==============================================================================
 void QuirnProcessor::prepareEffect (double newSampleRate, int maximumBlockSize)
 {
+    bandsIdle = false;
     currentSampleRate = newSampleRate;
     const int n = std::max (maximumBlockSize, 1);
     if (dryScratch.getNumChannels() != 2 || dryScratch.getNumSamples() != n)
@@ -83,6 +84,7 @@ void QuirnProcessor::prepareEffect (double newSampleRate, int maximumBlockSize)
 
 void QuirnProcessor::resetEffect()
 {
+    bandsIdle = false;
     for (int i = 0; i < numBands; ++i)
     {
         auto& b = bands[static_cast<size_t> (i)];
@@ -128,6 +130,7 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
                 subBlockPosition = (pos + n - h) % subBlockLength;
                 break;
             }
+            bandsIdle = false;
             // While no band would change, whole grid cells run in one go.
             if (steadiness == Steadiness::steady)
             {
@@ -185,8 +188,19 @@ bool QuirnProcessor::isIdle (int i) const
     return b.enable <= 0.0f && b.enableStart <= 0.0f && crossfadeProgress[i] >= 1.0f;
 }
 
-QuirnProcessor::Steadiness QuirnProcessor::bandSteadiness (float gainScale) const
+bool QuirnProcessor::anyBandSwitchedOn() const
 {
+    bool on = false;
+    for (const auto& p : bandParameters)
+        on = on | (p.on->get() & ! p.byp->get());
+    return on;
+}
+
+QuirnProcessor::Steadiness QuirnProcessor::bandSteadiness (float gainScale)
+{
+    // Idle bands stay idle until one is switched on, so then only the switches need reading.
+    if (bandsIdle && ! anyBandSwitchedOn())
+        return Steadiness::idle;
     bool idle = true;
     for (int i = 0; i < numBands; ++i)
     {
@@ -202,6 +216,7 @@ QuirnProcessor::Steadiness QuirnProcessor::bandSteadiness (float gainScale) cons
             return Steadiness::changing;
         idle = false;
     }
+    bandsIdle = idle;
     return idle ? Steadiness::idle : Steadiness::steady;
 }
 

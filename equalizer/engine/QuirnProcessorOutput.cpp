@@ -53,7 +53,10 @@ void QuirnProcessor::processOutputStages (juce::AudioBuffer<float>& buffer)
 {
     applySolo (buffer);
     const float autoGain = updateAutoGain (buffer.getNumChannels() < 2);
-    applyOutputGain (outputGain, buffer, outputGainTarget (outputParameter->get(), autoGain), wetRestartPending);
+    // The power is taken only when the total gain moved.
+    const float target = outputGainLinear.of (outputParameter->get() + autoGain,
+                                              [] (float totalDb) { return outputGainTarget (totalDb, 0.0f); });
+    applyOutputGain (outputGain, buffer, target, wetRestartPending);
 }
 
 void QuirnProcessor::applySolo (juce::AudioBuffer<float>& buffer)
