@@ -27,15 +27,17 @@ float cardChamfer (int width)
 
 float heldDisplayScale (juce::Graphics& g, juce::Component& component, float lo, float hi)
 {
-    auto scale = juce::jlimit (lo, hi, g.getInternalContext().getPhysicalPixelScaleFactor());
+    auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (auto* shell = component.findParentComponentOfClass<LiveResizeState>())
     {
         // While the window is dragged the caches keep the scale they had, instead of re-rendering and back.
+        // The shell holds the context's own scale: cards and display clamp it to different ranges, and a
+        // value clamped for one would give the other a scale it never had.
         if (! (shell->isLiveResizing() && shell->getResizeDisplayScale() > 0.0f))
             shell->setResizeDisplayScale (scale);
-        scale = juce::jlimit (lo, hi, shell->getResizeDisplayScale());
+        scale = shell->getResizeDisplayScale();
     }
-    return scale;
+    return juce::jlimit (lo, hi, scale);
 }
 
 float cardRenderScale (juce::Graphics& g, juce::Component& component)

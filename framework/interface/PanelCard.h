@@ -15,9 +15,9 @@ public:
 
     /** True while the window is being resized live. */
     virtual bool isLiveResizing() const = 0;
-    /** The scale cards render at, 0 before any card was drawn. */
+    /** The context's pixel scale at the last paint of a cached painter, 0 before any. */
     virtual float getResizeDisplayScale() const = 0;
-    /** Stores the scale cards render at. */
+    /** Stores the context's pixel scale, unclamped. */
     virtual void setResizeDisplayScale (float scale) = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "equalizer/editor/DisplayScale.h"
+#include "framework/interface/PanelCard.h"
 #include "tests/framework/interface/LiveResizeShell.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,27 @@ TEST_F (DisplayScaleInShell, HeldScaleIsClampedToTheCallersRange)
     scaleAt (6.0f, display);
     shell.resizing = true;
     EXPECT_FLOAT_EQ (scaleAt (1.0f, display, 0.25f, 4.0f), 4.0f) << "held 6.0 clamped to 0.25..4";
+}
+
+TEST_F (DisplayScaleInShell, ACardPaintedBeforeAResizeLeavesTheDisplayItsOwnScale)
+{
+    // The cards, clamped to 2..4, share the shell's held scale with the display, clamped to 0.25..8.
+    const std::tuple<float, float> rows[] { { 1.0f, 2.0f }, { 5.0f, 4.0f } };
+    for (const auto& [contextScale, cardScale] : rows)
+    {
+        shell.resizing = false;
+        scaleAt (contextScale, display);
+        juce::Image target (juce::Image::ARGB, 8, 8, true);
+        juce::Graphics g (target);
+        g.addTransform (juce::AffineTransform::scale (contextScale));
+        EXPECT_FLOAT_EQ (kalvo::vesk::cardRenderScale (g, panel), cardScale) << "card at context scale " << contextScale;
+
+        shell.resizing = true;
+        EXPECT_FLOAT_EQ (scaleAt (contextScale * 1.5f, display), contextScale)
+            << "during a live resize the display keeps its scale from before, " << contextScale;
+        EXPECT_FLOAT_EQ (kalvo::vesk::cardRenderScale (g, panel), cardScale)
+            << "and the cards keep theirs, context scale " << contextScale;
+    }
 }
 
 TEST_F (DisplayScaleInShell, TheShellItselfIsNotItsOwnAncestor)
