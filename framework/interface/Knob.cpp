@@ -103,6 +103,9 @@ Knob::Knob (juce::RangedAudioParameter& parameterToControl, juce::UndoManager* u
 
 Knob::~Knob()
 {
+    // Removed in mid-drag (the editor closed under the mouse): the host must not see the parameter held for good.
+    if (dragging)
+        endDrag();
     clickWatcher.detach();
     textEntry.reset();
 }
@@ -438,6 +441,13 @@ float Knob::wheelTarget (int notchCount, bool fine) const
     return v;
 }
 
+void Knob::endDrag()
+{
+    dragging = false;
+    attachment.endGesture();
+    juce::Desktop::getInstance().getMainMouseSource().enableUnboundedMouseMovement (false);
+}
+
 //==============================================================================
 void Knob::enablementChanged()
 {
@@ -445,11 +455,7 @@ void Knob::enablementChanged()
     {
         dragArmed = false;
         if (dragging)
-        {
-            dragging = false;
-            attachment.endGesture();
-            juce::Desktop::getInstance().getMainMouseSource().enableUnboundedMouseMovement (false);
-        }
+            endDrag();
         hoverAnimation.target = 0.0f;
         hideTextEntry();
     }

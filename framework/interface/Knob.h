@@ -132,6 +132,7 @@ private:
     void cancelTextEntry();
     void handleClickOutsideTextEntry (const juce::MouseEvent& event, juce::Component::SafePointer<juce::TextEditor> editor);
     float wheelTarget (int notchCount, bool fine) const;
+    /** Closes the open drag gesture and gives the mouse back its bounds. */
     void endDrag();
 
     juce::RangedAudioParameter& parameter;

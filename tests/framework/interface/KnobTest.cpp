@@ -69,6 +69,14 @@ struct DecibelKnob
     std::unique_ptr<juce::AudioParameterFloat> parameter = params::decibels ("gain", "Gain", -5.0f, 5.0f, 0.0f, 0.0f);
     Knob knob { *parameter, nullptr, "Gain", Knob::Style::prominent };
 };
+
+/** Counts the change gestures the host sees on one parameter. */
+struct GestureCounter final : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override { ++(starting ? begun : ended); }
+    int begun = 0, ended = 0;
+};
 }
 
 TEST_F (KnobFixture, StartsOnTheParameterWithoutAnimation)
@@ -341,6 +349,34 @@ TEST (KnobLifetime, APostedCloseAfterTheKnobIsGoneDoesNothing)
     delete k;
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     SUCCEED() << "no crash";
+}
+
+TEST (KnobLifetime, AKnobRemovedInMidDragClosesItsGesture)
+{
+    testing::TestProduct product;
+    auto& parameter = *dynamic_cast<juce::RangedAudioParameter*> (product.getParameters()[0]);
+    GestureCounter gestures;
+    parameter.addListener (&gestures);
+    {
+        Knob knob (parameter, &product.undoManager, "Gain", Knob::Style::plain);
+        knob.setBounds (0, 0, 70, 100);
+        const juce::Point<float> start (35.0f, 50.0f);
+        const auto now = juce::Time::getCurrentTime();
+        const auto at = [&] (juce::Point<float> position) {
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, left, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     0.0f, &knob, &knob, now, start, now, 1, position != start);
+        };
+        knob.mouseDown (at (start));
+        knob.mouseDrag (at (start + juce::Point<float> (0.0f, -3.0f)));
+        knob.mouseDrag (at (start + juce::Point<float> (0.0f, -25.0f)));
+        ASSERT_TRUE (knob.isDragging());
+    }
+    parameter.removeListener (&gestures);
+    EXPECT_EQ (gestures.ended, gestures.begun) << "the drag's gesture is closed when the knob goes";
+
+    product.undoManager.clearUndoHistory();
+    parameter.setValueNotifyingHost (0.9f);
+    EXPECT_FALSE (product.undoManager.canUndo()) << "a later host change is not taken for part of the drag";
 }
 
 TEST_F (KnobFixture, DisablingInMidDragClosesTheGestureAndTheEntry)
