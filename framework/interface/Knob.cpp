@@ -35,6 +35,13 @@ bool containsDigit (const juce::String& text)
 {
     return text.containsAnyOf ("0123456789");
 }
+
+// A proposal that is not a number (from a screen reader or a snap rule) keeps the current value: NaN would
+// pass any clamp and end up in the parameter.
+float clampToUnit (float proposed, float current)
+{
+    return std::isnan (proposed) ? current : juce::jlimit (0.0f, 1.0f, proposed);
+}
 }
 
 //==============================================================================
@@ -122,9 +129,10 @@ float Knob::wheelNotchDelta() noexcept
 //==============================================================================
 void Knob::setNormalisedValue (float normalised, bool partOfGesture)
 {
-    auto v = juce::jlimit (0.0f, 1.0f, normalised);
+    const auto current = parameter.getValue();
+    auto v = clampToUnit (normalised, current);
     if (snapFunction)
-        v = juce::jlimit (0.0f, 1.0f, snapFunction (v, parameter.getValue()));
+        v = clampToUnit (snapFunction (v, current), current);
     const auto real = parameter.convertFrom0to1 (v);
 
     if (! partOfGesture)

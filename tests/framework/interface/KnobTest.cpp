@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kalvo
 {
 namespace
@@ -465,6 +467,20 @@ TEST_F (KnobFixture, ValueTextAndAccessibility)
     EXPECT_NEAR (knob.getValue(), 0.9f, tolerance);
     EXPECT_EQ (changes, 2);
     EXPECT_TRUE (handler->getActions().contains (juce::AccessibilityActionType::showMenu));
+}
+
+TEST_F (KnobFixture, NotANumberLeavesTheValueAlone)
+{
+    constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
+    setFromHost (0.75f);
+    const auto handler = knob.createAccessibilityHandler();
+    handler->getValueInterface()->setValue ((double) notANumber);
+    EXPECT_NEAR (parameter().getValue(), 0.75f, tolerance) << "a screen reader's NaN";
+
+    knob.snapFunction = [] (float, float) { return notANumber; };
+    press (juce::KeyPress::upKey);
+    EXPECT_NEAR (parameter().getValue(), 0.75f, tolerance) << "a snap rule's NaN";
+    EXPECT_EQ (changes, 2) << "each attempt still reports";
 }
 
 TEST_F (KnobFixture, TheDrawnValueGlidesAfterAHostChange)
