@@ -131,8 +131,8 @@ void ToggleChip::paint (juce::Graphics& g)
     if (! isEnabled())
         g.beginTransparencyLayer (0.4f);
 
-    const auto r = getLocalBounds().toFloat().translated (0.5f, 0.5f).withSizeKeepingCentre (
-        (float) getWidth() - 1.0f, (float) getHeight() - 1.0f);
+    // Half a pixel in from every edge, so that the 1 px outline covers the outermost pixels exactly.
+    const auto r = getLocalBounds().toFloat().reduced (0.5f);
     const auto corner = r.getHeight() / 2.0f;
 
     g.setColour (palette.controlFill.interpolatedWith (palette.controlHover, h));

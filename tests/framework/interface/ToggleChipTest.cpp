@@ -180,6 +180,24 @@ TEST (ChipRender, OnChipIsTintedWithItsColourAndOffChipIsPlain)
     }
 }
 
+TEST (ChipRender, ThePillOutlineSitsOnTheOuterPixelsOnEverySide)
+{
+    test::useProductSkin();
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        ToggleChip chip ("Match", nullptr, nullptr);
+        chip.setBounds (0, 0, 84, 26);
+        const auto image = snapshot (chip, scale);
+        const auto w = image.getWidth(), h = image.getHeight();
+        const auto left = image.getPixelAt (0, h / 2), right = image.getPixelAt (w - 1, h / 2);
+        const auto top = image.getPixelAt (w / 4, 0), bottom = image.getPixelAt (w / 4, h - 1);
+        EXPECT_EQ (left, right) << "left and right edges alike at scale " << scale;
+        EXPECT_EQ (top, bottom) << "top and bottom edges alike at scale " << scale;
+        EXPECT_GT (left.getAlpha(), 0) << "the outline reaches the outermost column at scale " << scale;
+        EXPECT_GT (top.getAlpha(), 0) << "the outline reaches the outermost row at scale " << scale;
+    }
+}
+
 TEST (ChipRender, DisabledChipIsDrawnFaded)
 {
     test::useProductSkin();
