@@ -28,6 +28,8 @@ bool hasDynamics (int type, float rangeDb) { return typeHasDynamics (type) && st
 
 // The dynamic range as "gainScale" scales it.
 float scaledRange (float rangeDb, float gainScale) { return rangeDb * gainScale / 100.0f; }
+
+float restartedIfNotFinite (float smoothed, float target) { return std::isfinite (smoothed) ? smoothed : target; }
 } // namespace
 
 QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band, float gainScale) const
@@ -355,6 +357,11 @@ bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandT
     }
     else
     {
+        // A value left not finite by a setting that was not a number starts again on its
+        // target: no glide leads away from it.
+        b.smoothedFrequency = restartedIfNotFinite (b.smoothedFrequency, target.frequency);
+        b.smoothedGain = restartedIfNotFinite (b.smoothedGain, target.gain);
+        b.smoothedQ = restartedIfNotFinite (b.smoothedQ, target.q);
         // Frequency and Q glide in equal musical steps, the gain in equal dB steps.
         const float f = glideInLogDomain (b.smoothedFrequency, target.frequency, alpha, b.frequencyLog,
                                           b.frequencyTargetLog);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using namespace quirn;
@@ -164,6 +166,38 @@ TEST (BandTransitions, APlacementSetWhileOffTakesEffectWhenTheBandTurnsOn)
     EXPECT_EQ (run (moved, 4096), run (placed, 4096)) << "the band turns on in its new placement, without a crossfade";
     EXPECT_GE (moved.processor->crossfadeProgress[0], 1.0f);
     EXPECT_EQ (moved.band (0).stereoMode, 3);
+}
+
+// A host's automation can leave a setting not a number for a while (the parameter keeps what
+// it is sent). Once the setting is a number again the band glides from its target, as if the
+// bad value had never been: no smoothed value stays not a number.
+TEST (BandTransitions, ASettingThatWasNotANumberGlidesAgainOnceItIsOne)
+{
+    for (const char* suffix : { "gain", "freq", "q" })
+    {
+        BandRig rig;
+        rig.set (0, "on", 1.0f);
+        rig.set (0, "freq", 1000.0f);
+        rig.set (0, "gain", 6.0f);
+        rig.processor->reset();
+        runCell (rig);
+        auto* parameter = rig.processor->parameters.getParameter (bandParameterId (0, suffix));
+        const float setting = parameter->getValue();
+        parameter->setValue (std::numeric_limits<float>::quiet_NaN());
+        for (int i = 0; i < 10; ++i)
+            runCell (rig);
+        parameter->setValue (setting);
+
+        auto signal = quirn::testing::sine (2, 24000, 1000.0, rig.sampleRate, 0.1f);
+        rig.process (signal);
+        const auto& b = rig.band (0);
+        EXPECT_EQ (b.smoothedFrequency, 1000.0f) << suffix << " was not a number";
+        EXPECT_EQ (b.smoothedGain, 6.0f) << suffix << " was not a number";
+        EXPECT_EQ (b.smoothedQ, rig.processor->bandParameters[0].q->get()) << suffix << " was not a number";
+        EXPECT_NEAR (quirn::testing::amplitudeAt (signal[0], 1000.0, rig.sampleRate, 12000, 24000),
+                     0.1 * std::pow (10.0, 6.0 / 20.0), 1.0e-3)
+            << "the band boosts 1 kHz by 6 dB again after " << suffix << " was not a number";
+    }
 }
 
 } // namespace
