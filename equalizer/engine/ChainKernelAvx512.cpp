@@ -165,22 +165,26 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
             r0 = _mm512_add_pd (r0, _mm512_set1_pd (scale));
     };
 
+    // Quad q in an edge step: only the stages with a frame advance.
+    const auto partialStepOf = [&] (int t, int q) __attribute__ ((always_inline))
+    {
+        const unsigned liveStages = skewed::liveStages (t - 4 * q, n, 4);
+        if (liveStages == 0)
+            return;
+        const auto live = static_cast<__mmask8> (skewed::channelBits (liveStages));
+        const __m512d keep1 = s1[q], keep2 = s2[q];
+        stepOf (t, q, std::true_type {}, liveStages);
+        s1[q] = _mm512_mask_blend_pd (live, keep1, s1[q]);
+        s2[q] = _mm512_mask_blend_pd (live, keep2, s2[q]);
+    };
+
     const auto edgeStep = [&] (int t) __attribute__ ((always_inline))
     {
         if (t < n)
             input = skewed::loadFrame (frames, t);
 #pragma GCC unroll 4
         for (int q = Q - 1; q >= 0; --q)
-        {
-            const unsigned liveStages = skewed::liveStages (t - 4 * q, n, 4);
-            if (liveStages == 0)
-                continue;
-            const auto live = static_cast<__mmask8> (skewed::channelBits (liveStages));
-            const __m512d keep1 = s1[q], keep2 = s2[q];
-            stepOf (t, q, std::true_type {}, liveStages);
-            s1[q] = _mm512_mask_blend_pd (live, keep1, s1[q]);
-            s2[q] = _mm512_mask_blend_pd (live, keep2, s2[q]);
-        }
+            partialStepOf (t, q);
         const int out = t - (stages - 1);
         if (out >= 0 && out < n)
             skewed::storeFrame (frames, out, topStage (y[Q - 1]));
@@ -188,7 +192,50 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
             r0 = _mm512_add_pd (r0, _mm512_set1_pd (scale));
     };
 
-    skewed::runSkewedSteps (n, stages, edgeStep, steadyStep);
+    // With at least stages - 1 frames, edge step t of the filling chunk (t < stages - 1) or of
+    // the draining one (t >= n) has one partly live quad, (t or t - n) / 4: the quads below it
+    // (filling) or above it (draining) work on every stage and those on the other side have no
+    // frame, so only that quad pays for the mask.
+    const auto groupedEdgeStep = [&] (int t, auto partialQuad, auto filling) __attribute__ ((always_inline))
+    {
+        constexpr int partial = decltype (partialQuad)::value;
+        constexpr bool fills = decltype (filling)::value;
+        if constexpr (fills)
+            input = skewed::loadFrame (frames, t);
+#pragma GCC unroll 4
+        for (int q = Q - 1; q >= 0; --q)
+        {
+            if (q == partial)
+                partialStepOf (t, q);
+            else if (fills ? q < partial : q > partial)
+                stepOf (t, q, std::false_type {}, 0xfu);
+        }
+        if constexpr (! fills)
+            skewed::storeFrame (frames, t - (stages - 1), topStage (y[Q - 1]));
+        if constexpr (glides || mixes)
+            r0 = _mm512_add_pd (r0, _mm512_set1_pd (scale));
+    };
+
+    if (n < stages - 1)
+    {
+        skewed::runSkewedSteps (n, stages, edgeStep, steadyStep);
+    }
+    else
+    {
+        const auto edgeGroups = [&] (int start, auto filling)
+        {
+            skewed::forEachQuad<Q> ([&] (auto quad)
+            {
+                constexpr int p = decltype (quad)::value;
+                for (int u = 4 * p; u < std::min (4 * p + 4, stages - 1); ++u)
+                    groupedEdgeStep (start + u, quad, filling);
+            });
+        };
+        edgeGroups (0, std::true_type {});
+        for (int t = stages - 1; t < n; ++t)
+            steadyStep (t);
+        edgeGroups (n, std::false_type {});
+    }
 
     for (int q = 0; q < Q; ++q)
     {

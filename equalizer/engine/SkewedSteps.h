@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <emmintrin.h>
 #include <type_traits>
+#include <utility>
 
 namespace quirn::skewed
 {
@@ -88,6 +89,19 @@ static inline void runSkewedSteps (int numFrames, int stages, Edge&& edge, Stead
         steady (t);
     for (; t < steps; ++t)
         edge (t);
+}
+
+template <typename Visit, int... Quads>
+static inline void visitQuads (Visit&& visit, std::integer_sequence<int, Quads...>)
+{
+    (visit (std::integral_constant<int, Quads> {}), ...);
+}
+
+// Calls visit with each quad index 0..Q-1 in turn, as a compile-time constant.
+template <int Q, typename Visit>
+static inline void forEachQuad (Visit&& visit)
+{
+    visitQuads (visit, std::make_integer_sequence<int, Q> {});
 }
 
 // Bit l set where stage l of a group of width stages has a frame in 0..n-1, when stage l
