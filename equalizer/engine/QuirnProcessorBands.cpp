@@ -32,7 +32,7 @@ float scaledRange (float rangeDb, float gainScale) { return rangeDb * gainScale 
 float restartedIfNotFinite (float smoothed, float target) { return std::isfinite (smoothed) ? smoothed : target; }
 } // namespace
 
-QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band, float gainScale) const
+inline QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band, float gainScale) const
 {
     const auto& p = bandParameters[static_cast<size_t> (band)];
     BandTargets t;
