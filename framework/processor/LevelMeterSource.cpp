@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace kalvo
 {
@@ -17,106 +19,180 @@ struct BlockStatistics
     float sumSquares = 0.0f;
 };
 
-constexpr int lanes = 16;
+// A magnitude's bits order as the magnitudes do, so the peak is an integer maximum, which the
+// vector units run on more ports than a float maximum. A NaN's bits lie above infinity's: the
+// peak is capped there, so that a NaN counts as an infinite peak.
+constexpr std::int32_t magnitudeBits = 0x7fffffff;
+constexpr std::int32_t infinityBits = 0x7f800000;
+
+inline std::int32_t magnitudeOf (float v) noexcept
+{
+    std::int32_t bits;
+    std::memcpy (&bits, &v, sizeof (bits));
+    return bits & magnitudeBits;
+}
+
+inline float peakOf (std::int32_t largestMagnitude) noexcept
+{
+    const auto bits = std::min (largestMagnitude, infinityBits);
+    float peak;
+    std::memcpy (&peak, &bits, sizeof (peak));
+    return peak;
+}
+
+// Sample i of a channel joins lane i mod 32: enough independent sums that the adder is kept
+// busy instead of waiting on its own latency.
+constexpr int lanes = 32;
 
 #if defined(__GNUC__)
-// Sixteen independent lanes per channel, held in vectors of the target's width and folded in a
-// fixed order, so that every machine sums alike; the channels run side by side because each
-// lane waits on the adder's latency.
+// The lanes are held in vectors of the target's width and folded in a fixed order, so that every
+// machine measures alike.
 template <int width> struct Vectors;
 template <> struct Vectors<4>
 {
     using Lanes = float __attribute__ ((vector_size (16)));
-    using Bits = int __attribute__ ((vector_size (16)));
+    using Bits = std::int32_t __attribute__ ((vector_size (16)));
 };
 template <> struct Vectors<8>
 {
     using Lanes = float __attribute__ ((vector_size (32)));
-    using Bits = int __attribute__ ((vector_size (32)));
+    using Bits = std::int32_t __attribute__ ((vector_size (32)));
 };
 template <> struct Vectors<16>
 {
     using Lanes = float __attribute__ ((vector_size (64)));
-    using Bits = int __attribute__ ((vector_size (64)));
+    using Bits = std::int32_t __attribute__ ((vector_size (64)));
 };
 
-using Quarter = float __attribute__ ((vector_size (16)));
+// By reference: a wide vector passed by value would change the calling convention between targets.
+template <typename Bits>
+__attribute__ ((always_inline)) inline void keepLarger (Bits& a, const Bits& b) noexcept { a = a > b ? a : b; }
 
-struct Folded
+/** One channel's lanes in lane order, in vectors of width: the largest magnitude's bits and the sum of squares. */
+template <int width>
+struct ChannelLanes
 {
-    Quarter peak, sum;
+    static constexpr int parts = lanes / width;
+    typename Vectors<width>::Bits peaks[parts];
+    typename Vectors<width>::Lanes sums[parts];
 };
 
-__attribute__ ((always_inline)) inline Quarter maxOf (Quarter a, Quarter b) noexcept { return a > b ? a : b; }
-
-template <typename Lanes, int parts>
-__attribute__ ((always_inline)) inline Folded foldQuarters (const Lanes (&peaks)[parts], const Lanes (&sums)[parts]) noexcept
-{
-    Quarter peak[4], sum[4];
-    std::memcpy (peak, peaks, sizeof (peak));
-    std::memcpy (sum, sums, sizeof (sum));
-    return { maxOf (maxOf (peak[0], peak[1]), maxOf (peak[2], peak[3])), (sum[0] + sum[1]) + (sum[2] + sum[3]) };
-}
-
-template <int width, int numChannels>
-__attribute__ ((always_inline)) inline void measureLanes (const float* const* x, int n, BlockStatistics* result) noexcept
+/** Runs each lane over the whole rounds of 32 samples, heldParts vectors of lanes per channel at
+    a time (as many as the target's registers hold). */
+template <int width, int numChannels, int heldParts>
+__attribute__ ((always_inline)) inline void accumulateLanes (const float* const* x, int whole, ChannelLanes<width> (&result)[numChannels]) noexcept
 {
     using Lanes = typename Vectors<width>::Lanes;
     using Bits = typename Vectors<width>::Bits;
-    constexpr int parts = lanes / width;
-    Lanes peaks[numChannels][parts], sums[numChannels][parts];
-    for (int ch = 0; ch < numChannels; ++ch)
-        for (int part = 0; part < parts; ++part)
-            peaks[ch][part] = sums[ch][part] = Lanes {};
-    const Bits magnitudeMask = Bits {} + 0x7fffffff;
-    int i = 0;
-    for (; i + lanes <= n; i += lanes)
-        for (int ch = 0; ch < numChannels; ++ch)
-            for (int part = 0; part < parts; ++part)
-            {
-                Lanes v;
-                std::memcpy (&v, x[ch] + i + part * width, sizeof (v));
-                const auto magnitude = (Lanes) ((Bits) v & magnitudeMask);
-                peaks[ch][part] = peaks[ch][part] > magnitude ? peaks[ch][part] : magnitude;
-                sums[ch][part] += v * v;
-            }
-    for (int ch = 0; ch < numChannels; ++ch)
+    const Bits mask = Bits {} + magnitudeBits;
+    for (int first = 0; first < ChannelLanes<width>::parts; first += heldParts)
     {
-        auto& r = result[ch];
-        for (int j = i; j < n; ++j)
-        {
-            r.peak = std::max (r.peak, std::abs (x[ch][j]));
-            r.sumSquares += x[ch][j] * x[ch][j];
-        }
-        // Lanes k, k + 4, k + 8 and k + 12 fold together, four at a time in vectors (the same
-        // operations on each lane as one by one); the four results join the tail's figures.
-        const auto fold = foldQuarters (peaks[ch], sums[ch]);
-        for (int k = 0; k < 4; ++k)
-        {
-            r.peak = std::max (r.peak, fold.peak[k]);
-            r.sumSquares += fold.sum[k];
-        }
+        Bits peaks[numChannels][heldParts];
+        Lanes sums[numChannels][heldParts];
+        for (int ch = 0; ch < numChannels; ++ch)
+            for (int part = 0; part < heldParts; ++part)
+            {
+                peaks[ch][part] = Bits {};
+                sums[ch][part] = Lanes {};
+            }
+        for (int i = 0; i < whole; i += lanes)
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int part = 0; part < heldParts; ++part)
+                {
+                    Lanes v;
+                    std::memcpy (&v, x[ch] + i + (first + part) * width, sizeof (v));
+                    // Squaring the magnitude gives the square of the sample and lets one load serve both.
+                    const auto magnitude = (Bits) v & mask;
+                    keepLarger (peaks[ch][part], magnitude);
+                    sums[ch][part] += (Lanes) magnitude * (Lanes) magnitude;
+                }
+        for (int ch = 0; ch < numChannels; ++ch)
+            for (int part = 0; part < heldParts; ++part)
+            {
+                result[ch].peaks[first + part] = peaks[ch][part];
+                result[ch].sums[first + part] = sums[ch][part];
+            }
     }
 }
 
+/** Folds the upper half of the lanes onto the lower half until four remain (lane k takes lane
+    k + 16, then k + 8 and k + 4): the same steps per lane at every width. */
 template <int width>
+__attribute__ ((always_inline)) inline ChannelLanes<4> foldLanes (ChannelLanes<width>& c) noexcept
+{
+    for (int half = ChannelLanes<width>::parts / 2; half >= 1; half /= 2)
+        for (int part = 0; part < half; ++part)
+        {
+            keepLarger (c.peaks[part], c.peaks[part + half]);
+            c.sums[part] += c.sums[part + half];
+        }
+    ChannelLanes<4> quarters;
+    constexpr int count = width / 4;
+    std::memcpy (quarters.peaks, c.peaks, count * sizeof (quarters.peaks[0]));
+    std::memcpy (quarters.sums, c.sums, count * sizeof (quarters.sums[0]));
+    for (int half = count / 2; half >= 1; half /= 2)
+        for (int q = 0; q < half; ++q)
+        {
+            keepLarger (quarters.peaks[q], quarters.peaks[q + half]);
+            quarters.sums[q] += quarters.sums[q + half];
+        }
+    return quarters;
+}
+
+template <int width, int numChannels, int heldParts>
+__attribute__ ((always_inline)) inline void measureLanes (const float* const* x, int n, BlockStatistics* result) noexcept
+{
+    const auto whole = n - n % lanes;
+    ChannelLanes<width> channels[numChannels];
+    accumulateLanes<width, numChannels, heldParts> (x, whole, channels);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto& r = result[ch];
+        std::int32_t largest = 0;
+        for (int j = whole; j < n; ++j)
+        {
+            const auto magnitude = std::abs (x[ch][j]);
+            largest = std::max (largest, magnitudeOf (magnitude));
+            r.sumSquares += magnitude * magnitude;
+        }
+        // The last four lanes join the tail's figures one by one.
+        const auto last = foldLanes (channels[ch]);
+        for (int k = 0; k < 4; ++k)
+        {
+            largest = std::max (largest, last.peaks[0][k]);
+            r.sumSquares += last.sums[0][k];
+        }
+        r.peak = peakOf (largest);
+    }
+}
+
+/** Both channels side by side when the target's registers hold all their lanes, else one at a time. */
+template <int width, int heldParts, bool channelsTogether>
 __attribute__ ((always_inline)) inline void measureChannels (const float* const* x, int numChannels, int n, BlockStatistics* result) noexcept
 {
-    if (numChannels == 2)
-        measureLanes<width, 2> (x, n, result);
-    else
-        measureLanes<width, 1> (x, n, result);
+    if (numChannels == 2 && channelsTogether)
+    {
+        measureLanes<width, 2, heldParts> (x, n, result);
+        return;
+    }
+    for (int ch = 0; ch < numChannels; ++ch)
+        measureLanes<width, 1, heldParts> (x + ch, n, result + ch);
 }
 #else
 // Without vector extensions: one lane, in sample order.
 void measureChannels (const float* const* x, int numChannels, int n, BlockStatistics* result) noexcept
 {
     for (int ch = 0; ch < numChannels; ++ch)
+    {
+        std::int32_t largest = 0;
         for (int i = 0; i < n; ++i)
         {
-            result[ch].peak = std::max (result[ch].peak, std::abs (x[ch][i]));
-            result[ch].sumSquares += x[ch][i] * x[ch][i];
+            const auto magnitude = std::abs (x[ch][i]);
+            largest = std::max (largest, magnitudeOf (magnitude));
+            result[ch].sumSquares += magnitude * magnitude;
         }
+        result[ch].peak = peakOf (largest);
+    }
 }
 #endif
 
@@ -124,13 +200,13 @@ void measureChannels (const float* const* x, int numChannels, int n, BlockStatis
 KALVO_VECTOR_VERSION ("avx512f")
 void measure (const float* const* x, int numChannels, int n, BlockStatistics* result) noexcept
 {
-    measureChannels<16> (x, numChannels, n, result);
+    measureChannels<16, 2, true> (x, numChannels, n, result);
 }
 
 KALVO_VECTOR_VERSION ("avx2")
 void measure (const float* const* x, int numChannels, int n, BlockStatistics* result) noexcept
 {
-    measureChannels<8> (x, numChannels, n, result);
+    measureChannels<8, 4, false> (x, numChannels, n, result);
 }
 
 KALVO_VECTOR_VERSION ("default")
@@ -138,10 +214,25 @@ KALVO_VECTOR_VERSION ("default")
 void measure (const float* const* x, int numChannels, int n, BlockStatistics* result) noexcept
 {
 #if defined(__GNUC__)
-    measureChannels<4> (x, numChannels, n, result);
+    measureChannels<4, 4, false> (x, numChannels, n, result);
 #else
     measureChannels (x, numChannels, n, result);
 #endif
+}
+}
+
+namespace
+{
+/** Adds a block's figures to figures gathered before it, as a running total would: the peak
+    only ever grows and the sums add in block order. */
+void combine (LevelMeterSource::Reading& total, float peak, float sumSquares, int numSamples) noexcept
+{
+    if (peak > total.peak)
+        total.peak = peak;
+    total.sumSquares += sumSquares;
+    // Saturates instead of wrapping after hours of blocks that no reader took.
+    total.numSamples = numSamples > std::numeric_limits<int>::max() - total.numSamples ? std::numeric_limits<int>::max()
+                                                                                       : total.numSamples + numSamples;
 }
 }
 
@@ -154,30 +245,38 @@ void LevelMeterSource::accumulate (const juce::AudioBuffer<float>& buffer) noexc
     meterLanes::BlockStatistics blocks[2];
     meterLanes::measure (buffer.getArrayOfReadPointers(), k, n, blocks);
     for (int ch = 0; ch < k; ++ch)
-    {
-        const auto p = blocks[ch].peak;
-        const auto s = blocks[ch].sumSquares;
-
-        auto oldPeak = peak[ch].load (std::memory_order_relaxed);
-        while (p > oldPeak && ! peak[ch].compare_exchange_weak (oldPeak, p, std::memory_order_relaxed)) {}
-        // Adding 0 changes no sum: a silent block saves the locked exchange.
-        if (s != 0.0f)
-        {
-            auto oldSum = sumSquares[ch].load (std::memory_order_relaxed);
-            while (! sumSquares[ch].compare_exchange_weak (oldSum, oldSum + s, std::memory_order_relaxed)) {}
-        }
-        numSamples[ch].fetch_add (n, std::memory_order_release);
-    }
+        publish (queues[ch], blocks[ch].peak, blocks[ch].sumSquares, n);
     numChannels.store (k, std::memory_order_relaxed);
+}
+
+void LevelMeterSource::publish (ChannelQueue& queue, float peak, float sumSquares, int numSamples) noexcept
+{
+    auto& waiting = queue.waiting;
+    combine (waiting, peak, sumSquares, numSamples);
+    const auto next = queue.published.load (std::memory_order_relaxed);
+    // Acquire: the reader has finished reading the slots it reports taken before they are reused.
+    if (next - queue.taken.load (std::memory_order_acquire) >= (std::uint32_t) queueLength)
+        return;
+    auto& slot = queue.blocks[next % queueLength];
+    slot.peak.store (waiting.peak, std::memory_order_relaxed);
+    slot.sumSquares.store (waiting.sumSquares, std::memory_order_relaxed);
+    slot.numSamples.store (waiting.numSamples, std::memory_order_relaxed);
+    queue.published.store (next + 1, std::memory_order_release);
+    waiting = {};
 }
 
 LevelMeterSource::Reading LevelMeterSource::take (int channel) noexcept
 {
-    const auto ch = juce::jlimit (0, 1, channel);
+    auto& queue = queues[juce::jlimit (0, 1, channel)];
+    const auto end = queue.published.load (std::memory_order_acquire);
     Reading r;
-    r.numSamples = numSamples[ch].exchange (0, std::memory_order_acquire);
-    r.peak = peak[ch].exchange (0.0f, std::memory_order_relaxed);
-    r.sumSquares = sumSquares[ch].exchange (0.0f, std::memory_order_relaxed);
+    for (auto next = queue.taken.load (std::memory_order_relaxed); next != end; ++next)
+    {
+        const auto& slot = queue.blocks[next % queueLength];
+        combine (r, slot.peak.load (std::memory_order_relaxed), slot.sumSquares.load (std::memory_order_relaxed),
+                 slot.numSamples.load (std::memory_order_relaxed));
+    }
+    queue.taken.store (end, std::memory_order_release);
     return r;
 }
 }

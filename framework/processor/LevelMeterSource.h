@@ -2,12 +2,17 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 
 namespace kalvo
 {
 /** Lock-free block statistics of a signal (peak, sum of squares, sample count per channel),
-    accumulated by the audio thread and taken, by atomic exchange, by a meter. */
+    accumulated by the audio thread and taken by one reader at a time, a meter. The audio thread
+    publishes each block's figures into a queue per channel with plain atomic loads and stores
+    (a locked read-modify-write per field would stall it on every block); a take combines the
+    blocks published since the last one, in order, so that none is lost or counted twice. */
 class LevelMeterSource
 {
 public:
@@ -19,17 +24,38 @@ public:
         int numSamples = 0;
     };
 
+    /** Blocks a channel's queue holds untaken; later blocks wait, combined, until a take makes room. */
+    static constexpr int queueLength = 512;
+
     /** Audio thread: adds the block's first two channels. */
     void accumulate (const juce::AudioBuffer<float>& buffer) noexcept;
-    /** Reader: takes channel 0 or 1's statistics since the last read and zeroes them. */
+    /** Reader: takes channel 0 or 1's statistics since the last read, which then start again from zero. */
     Reading take (int channel) noexcept;
     /** Channels of the last accumulated block, 1 or 2 (2 before any block). */
     int getNumChannels() const noexcept { return numChannels.load (std::memory_order_relaxed); }
 
 private:
-    std::atomic<float> peak[2] {};
-    std::atomic<float> sumSquares[2] {};
-    std::atomic<int> numSamples[2] {};
+    /** One published block's figures. */
+    struct PublishedBlock
+    {
+        std::atomic<float> peak { 0.0f };
+        std::atomic<float> sumSquares { 0.0f };
+        std::atomic<int> numSamples { 0 };
+    };
+
+    /** A channel's queue: the audio thread advances published, the reader advances taken. */
+    struct ChannelQueue
+    {
+        std::array<PublishedBlock, queueLength> blocks;
+        std::atomic<std::uint32_t> published { 0 };
+        std::atomic<std::uint32_t> taken { 0 };
+        /** Audio thread only: figures not yet published because the queue was full. */
+        Reading waiting;
+    };
+
+    void publish (ChannelQueue& queue, float peak, float sumSquares, int numSamples) noexcept;
+
+    ChannelQueue queues[2];
     std::atomic<int> numChannels { 2 };
 };
 }

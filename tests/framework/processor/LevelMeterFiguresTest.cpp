@@ -22,31 +22,29 @@ std::uint32_t bitsOf (float v)
     return bits;
 }
 
-/** The meter's figures of one channel as the lanes define them: sample i joins lane i mod 16 in
-    order; lanes k, k + 4, k + 8 and k + 12 fold as (k + k4) + (k8 + k12); the samples after the
-    last whole sixteen come first, then the four folds. */
+/** The meter's figures of one channel: the peak is the largest magnitude, a NaN counting as
+    infinite. For the sum of squares sample i joins lane i mod 32 in order; lane k takes lane
+    k + 16, then k + 8 and k + 4; the samples after the last whole 32 come first, then the four
+    remaining lanes. */
 LevelMeterSource::Reading laneOrderFigures (const float* x, int n)
 {
-    float peaks[lineFloats] {}, sums[lineFloats] {};
-    const auto whole = n - n % lineFloats;
-    for (int i = 0; i < whole; ++i)
-    {
-        auto& p = peaks[i % lineFloats];
-        p = p > std::abs (x[i]) ? p : std::abs (x[i]);
-        sums[i % lineFloats] += x[i] * x[i];
-    }
+    constexpr int lanes = 32;
+    float sums[lanes] {};
     LevelMeterSource::Reading r;
-    for (int i = whole; i < n; ++i)
+    const auto whole = n - n % lanes;
+    for (int i = 0; i < n; ++i)
     {
-        r.peak = std::max (r.peak, std::abs (x[i]));
-        r.sumSquares += x[i] * x[i];
+        r.peak = std::isnan (x[i]) ? std::numeric_limits<float>::infinity() : std::max (r.peak, std::abs (x[i]));
+        if (i < whole)
+            sums[i % lanes] += x[i] * x[i];
+        else
+            r.sumSquares += x[i] * x[i];
     }
-    const auto larger = [] (float a, float b) { return a > b ? a : b; };
+    for (int half = lanes / 2; half >= 4; half /= 2)
+        for (int k = 0; k < half; ++k)
+            sums[k] += sums[k + half];
     for (int k = 0; k < 4; ++k)
-    {
-        r.peak = std::max (r.peak, larger (larger (peaks[k], peaks[k + 4]), larger (peaks[k + 8], peaks[k + 12])));
-        r.sumSquares += (sums[k] + sums[k + 4]) + (sums[k + 8] + sums[k + 12]);
-    }
+        r.sumSquares += sums[k];
     r.numSamples = n;
     return r;
 }
@@ -87,8 +85,9 @@ TEST (LevelMeterFigures, FollowTheLaneOrderWhereverTheBlockLies)
         { "stereo one float past a line", { 1, 1 }, 512 },
         { "stereo, channels placed apart", { 15, 0 }, 512 },
         { "stereo with a tail of fifteen", { 3, 9 }, 527 },
-        { "stereo shorter than one lane round", { 5, 2 }, 15 },
-        { "stereo of exactly one lane round", { 7, 7 }, 16 },
+        { "stereo with a tail of thirty-one", { 4, 12 }, 543 },
+        { "stereo shorter than one lane round", { 5, 2 }, 31 },
+        { "stereo of exactly one lane round", { 7, 7 }, 32 },
         { "mono past a line", { 6 }, 1000 },
         { "mono of one sample", { 11 }, 1 },
     };
@@ -110,23 +109,30 @@ TEST (LevelMeterFigures, FollowTheLaneOrderWhereverTheBlockLies)
     }
 }
 
-TEST (LevelMeterFigures, NaNAndInfinityGiveTheSameFiguresAtEveryPlacement)
+TEST (LevelMeterFigures, ANaNCountsAsAnInfinitePeakAtEveryPlacement)
 {
     constexpr int numSamples = 300;
-    LevelMeterSource::Reading first;
-    for (int offset = 0; offset < lineFloats; ++offset)
-    {
-        PlacedChannels block ({ offset }, numSamples);
-        block.channels[0][17] = std::numeric_limits<float>::quiet_NaN();
-        block.channels[0][150] = -std::numeric_limits<float>::infinity();
-        block.channels[0][290] = std::numeric_limits<float>::quiet_NaN();
-        LevelMeterSource meter;
-        meter.accumulate (block.buffer);
-        const auto taken = meter.take (0);
-        if (offset == 0)
-            first = taken;
-        EXPECT_EQ (bitsOf (taken.peak), bitsOf (first.peak)) << "peak with the block " << offset << " floats past a line";
-        EXPECT_EQ (bitsOf (taken.sumSquares), bitsOf (first.sumSquares)) << "sum of squares with the block " << offset << " floats past a line";
-    }
+    struct Case { const char* name; std::vector<int> nanAt; int infinityAt; };
+    const Case cases[] = {
+        { "NaN among finite samples", { 17 }, -1 },
+        { "NaN as the last sample of the lanes", { 255 }, -1 },
+        { "NaN in the tail", { 290 }, -1 },
+        { "NaNs and a negative infinity", { 17, 290 }, 150 },
+    };
+    for (const auto& c : cases)
+        for (int offset = 0; offset < lineFloats; ++offset)
+        {
+            PlacedChannels block ({ offset }, numSamples);
+            for (const auto i : c.nanAt)
+                block.channels[0][i] = std::numeric_limits<float>::quiet_NaN();
+            if (c.infinityAt >= 0)
+                block.channels[0][c.infinityAt] = -std::numeric_limits<float>::infinity();
+            LevelMeterSource meter;
+            meter.accumulate (block.buffer);
+            const auto taken = meter.take (0);
+            const auto expected = laneOrderFigures (block.channels[0], numSamples);
+            EXPECT_EQ (taken.peak, std::numeric_limits<float>::infinity()) << c.name << ", block " << offset << " floats past a line";
+            EXPECT_EQ (bitsOf (taken.sumSquares), bitsOf (expected.sumSquares)) << c.name << ", block " << offset << " floats past a line";
+        }
 }
 }

@@ -35,6 +35,24 @@ TEST (LevelMeterSource, AccumulatesUntilTakenAndReportsItsChannels)
     EXPECT_FLOAT_EQ (right.sumSquares, 0.0f) << "the silent right channel adds nothing";
 }
 
+TEST (LevelMeterSource, BlocksBeyondAFullQueueWaitCombinedForTheNextBlock)
+{
+    LevelMeterSource meter;
+    juce::AudioBuffer<float> block (1, 4);
+    block.clear();
+    block.setSample (0, 2, 0.5f);
+    const auto untaken = LevelMeterSource::queueLength + 10;
+    for (int b = 0; b < untaken; ++b)
+        meter.accumulate (block);
+    EXPECT_EQ (meter.take (0).numSamples, 4 * LevelMeterSource::queueLength) << "a take finds the full queue";
+    block.setSample (0, 2, -0.75f);
+    meter.accumulate (block);
+    const auto rest = meter.take (0);
+    EXPECT_EQ (rest.numSamples, 4 * 11) << "the ten waiting blocks come out with the next one";
+    EXPECT_EQ (rest.peak, 0.75f);
+    EXPECT_EQ (rest.sumSquares, 10 * 0.25f + 0.5625f);
+}
+
 TEST (AnalyzerFifo, CopiesNothingWhileNoAnalyzerReads)
 {
     AnalyzerFifo fifo;
