@@ -192,10 +192,12 @@ bool QuirnProcessor::isIdle (int i) const
 
 bool QuirnProcessor::anyBandSwitchedOn() const
 {
-    bool on = false;
+    // A band that is off needs only its "on" switch read; with every band off each branch
+    // always goes the same way.
     for (const auto& p : bandParameters)
-        on = on | (p.on->get() & ! p.byp->get());
-    return on;
+        if (p.on->get() && ! p.byp->get())
+            return true;
+    return false;
 }
 
 QuirnProcessor::Steadiness QuirnProcessor::bandSteadiness (float gainScale)
