@@ -451,6 +451,15 @@ void QuirnProcessor::applyBandDesign (int i, const BandRedesign& redesign, const
 //==============================================================================
 void QuirnProcessor::runBandPiece (int i, float* left, float* right, int m, bool stereoInput, int pos)
 {
+    // A steady stretch of whole cells is guarded cell by cell, so that a runaway silences
+    // only its own cell.
+    if (pos + m > subBlockLength)
+    {
+        for (int start = 0; start < m; start += subBlockLength)
+            runBandPiece (i, left + start, stereoInput ? right + start : nullptr, std::min (subBlockLength, m - start),
+                          stereoInput, 0);
+        return;
+    }
     auto& b = bands[static_cast<size_t> (i)];
     auto& outgoing = outgoingBands[static_cast<size_t> (i)];
     const bool live = (b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0;

@@ -45,6 +45,47 @@ TEST_P (BlowUpGuard, SilencesTheRunawayPieceAndRecoversFromRest)
     EXPECT_NEAR (peak, expected, expected * 0.02) << "the band works again on a normal signal";
 }
 
+// A band that has settled runs whole grid cells at a time; a runaway among them still
+// silences only the cell it happens in, and the band goes on from rest in the next.
+TEST_P (BlowUpGuard, SilencesOnlyTheCellOfARunawayInASteadyStretch)
+{
+    const auto run = [] (int placement, bool spike)
+    {
+        BandRig rig;
+        rig.set (0, "on", 1.0f);
+        rig.set (0, "gain", 12.0f);
+        rig.set (0, "stereo", static_cast<float> (placement));
+        rig.processor->reset();
+        auto settle = quirn::testing::sine (2, 4096, 1000.0, rig.sampleRate, 0.1f);
+        rig.process (settle);
+        auto signal = quirn::testing::sine (2, 512, 1000.0, rig.sampleRate, 0.1f);
+        if (spike)
+            signal[0][300] = signal[1][300] = 100000.0f;
+        rig.process (signal);
+        return signal;
+    };
+    const auto clean = run (GetParam(), false);
+    const auto spiked = run (GetParam(), true);
+    const int spikeCell = 300 / 32;
+    for (int cell = 0; cell < 512 / 32; ++cell)
+    {
+        bool silent = true;
+        float change = 0.0f;
+        for (size_t i = static_cast<size_t> (cell * 32); i < static_cast<size_t> (cell * 32 + 32); ++i)
+            for (int c = 0; c < 2; ++c)
+            {
+                silent &= spiked[static_cast<size_t> (c)][i] == 0.0f;
+                change = std::max (change, std::abs (spiked[static_cast<size_t> (c)][i] - clean[static_cast<size_t> (c)][i]));
+            }
+        if (cell == spikeCell)
+            EXPECT_TRUE (silent) << "the cell of the runaway, " << cell << ", is silent";
+        else if (cell < spikeCell)
+            EXPECT_LT (change, 1.0e-6f) << "cell " << cell << " before the runaway is untouched, but for rounding";
+        else
+            EXPECT_FALSE (silent) << "cell " << cell << " after the runaway plays on from rest";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Placements, BlowUpGuard, ::testing::Values (0, 3),
                           [] (const auto& row) { return std::string (row.param == 0 ? "Chained" : "Single"); });
 
