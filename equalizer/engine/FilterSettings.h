@@ -36,10 +36,11 @@ inline int bellSlopeDbPerOctave (int index) noexcept
     return slopes[std::clamp (index, 0, 4)];
 }
 
-/** The design frequency: 5 Hz up to 0.499 fs (a NaN designs as 5 Hz). */
+/** The design frequency: 5 Hz up to 0.499 fs (a NaN designs as 5 Hz). The Nyquist cap comes
+    last, so that below 10 Hz sample rate the floor cannot put the design above Nyquist. */
 inline double clampFrequency (double frequency, double sampleRate) noexcept
 {
-    return ! (frequency >= 5.0) ? 5.0 : std::min (frequency, 0.499 * sampleRate);
+    return std::min (! (frequency >= 5.0) ? 5.0 : frequency, 0.499 * sampleRate);
 }
 
 /** The design Q: 0.025 up to 100 (a NaN designs as 0.025). */
