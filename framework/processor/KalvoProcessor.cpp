@@ -524,6 +524,14 @@ void KalvoProcessor::writeValueToTree (int parameterIndex, juce::UndoManager* un
     auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[parameterIndex]);
     if (parameter == nullptr)
         return;
+    // A value that is no number (a host may send one) never reaches the tree, where it would
+    // differ from itself and echo between tree and parameter for ever: the parameter returns
+    // to its last number instead.
+    if (! std::isfinite (parameter->getValue()))
+    {
+        parameter->setValueNotifyingHost (lastFiniteValue (*parameter));
+        return;
+    }
     // The parameter's own real value, exactly as the parameter state holds it, so that
     // writing it does not move the parameter again.
     const juce::var value (parameter->convertFrom0to1 (parameter->getValue()));
@@ -532,6 +540,14 @@ void KalvoProcessor::writeValueToTree (int parameterIndex, juce::UndoManager* un
     auto child = parameters.state.getChildWithProperty (ids::idProperty, parameter->paramID);
     if (child.isValid() && child[ids::valueProperty] != value)
         child.setProperty (ids::valueProperty, value, undo);
+}
+
+float KalvoProcessor::lastFiniteValue (const juce::RangedAudioParameter& parameter)
+{
+    const juce::ScopedLock sl (stateLock);
+    const auto stored = static_cast<float> (
+        parameters.state.getChildWithProperty (ids::idProperty, parameter.paramID)[ids::valueProperty]);
+    return std::isfinite (stored) ? parameter.convertTo0to1 (stored) : parameter.getDefaultValue();
 }
 
 void KalvoProcessor::refreshReportedLatency()
@@ -546,6 +562,11 @@ void KalvoProcessor::refreshReportedLatency()
 //==============================================================================
 void KalvoProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Automation that brought a value that is no number is undone before the values are
+    // copied: a saved state holds numbers only.
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ! std::isfinite (ranged->getValue()))
+            ranged->setValueNotifyingHost (lastFiniteValue (*ranged));
     auto state = [this]
     {
         const juce::ScopedLock sl (stateLock);

@@ -225,6 +225,8 @@ private:
     void applyDeclick (juce::AudioBuffer<float>& main, int n) noexcept;
     void refreshReportedLatency();
     void writeValueToTree (int parameterIndex, juce::UndoManager* undo);
+    // The parameter's value in the tree, normalised; its default where the tree holds no number.
+    float lastFiniteValue (const juce::RangedAudioParameter& parameter);
 
     std::atomic<bool> resetRequested { false };
     int samplesSinceRestart = 1 << 30;
