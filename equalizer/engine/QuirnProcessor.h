@@ -47,7 +47,8 @@ public:
                                     1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
     /** The cell's input, processed by the outgoing state during a placement crossfade. */
     float crossfadeScratch[2][subBlockLength] {};
-    /** The framework's restart flag, taken at the start of each block. */
+    /** The framework's restart flag, taken at the start of each block and kept until a block
+        with samples has restarted the bands. */
     bool restartSubBlocks = false;
     /** Position 0..31 inside the current grid cell, kept across host blocks. */
     int subBlockPosition = 0;

@@ -112,7 +112,8 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
     const bool stereoInput = buffer.getNumChannels() > 1;
     float* right = stereoInput ? buffer.getWritePointer (1) : nullptr;
 
-    restartSubBlocks = wetRestartPending;
+    // A restart that comes with a block of no samples waits for the first samples.
+    restartSubBlocks = wetRestartPending || restartSubBlocks;
     captureDryInput (buffer);
 
     if (restartSubBlocks)

@@ -72,6 +72,28 @@ TEST (BandTransitions, TheFirstBlockAfterPrepareOrResetSitsOnTheTargets)
     EXPECT_EQ (rig.band (0).cascadeFade, 1.0f) << "no crossfade after a reset";
 }
 
+// A host may send a block of no samples right after a reset; the jump to the targets then
+// waits for the first block with samples.
+TEST (BandTransitions, AnEmptyBlockAfterAResetLeavesTheJumpToTheFirstSamples)
+{
+    BandRig rig;
+    rig.set (0, "on", 1.0f);
+    rig.set (2, "on", 1.0f);
+    rig.processor->reset();
+    runCell (rig);
+    rig.set (0, "gain", -5.0f);
+    rig.set (1, "on", 1.0f);
+    rig.set (2, "type", 4.0f);
+    rig.processor->reset();
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    rig.processor->processBlock (empty, midi);
+    runCell (rig);
+    EXPECT_EQ (rig.band (0).smoothedGain, -5.0f) << "no glide after a reset and an empty block";
+    EXPECT_EQ (rig.band (1).enable, 1.0f) << "no fade in after a reset and an empty block";
+    EXPECT_EQ (rig.band (2).cascadeFade, 1.0f) << "no crossfade after a reset and an empty block";
+}
+
 class GainGlide : public ::testing::TestWithParam<double> {};
 
 TEST_P (GainGlide, ReachesTheSnapWindowAfterAbout240MsThenSitsOnTheTarget)
