@@ -12,6 +12,9 @@ float outputGainTarget (float outputDb, float autoGainDb)
 
 void applyOutputGain (OutputGainSmoother& gain, juce::AudioBuffer<float>& buffer, float target, bool restart)
 {
+    // A target that is no number (an output setting that is none) keeps the gain where it heads.
+    if (! std::isfinite (target))
+        target = gain.getTargetValue();
     if (restart)
         gain.setCurrentAndTargetValue (target);
     else if (! juce::approximatelyEqual (target, gain.getTargetValue()))

@@ -16,7 +16,8 @@ float outputGainTarget (float outputDb, float autoGainDb);
 
 // Heads the smoother for target (jumping there when restart is set, else ramping unless
 // the target is already approximately its own) and multiplies every channel of the block
-// by it sample by sample. A block at a steady unity gain is left untouched.
+// by it sample by sample. A block at a steady unity gain is left untouched; a target that
+// is not finite keeps the smoother's own.
 void applyOutputGain (OutputGainSmoother& gain, juce::AudioBuffer<float>& buffer, float target, bool restart);
 
 } // namespace quirn

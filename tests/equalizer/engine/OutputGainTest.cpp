@@ -85,4 +85,19 @@ TEST (OutputGain, SteadyGainScalesEveryChannel)
     for (int c = 0; c < 3; ++c)
         EXPECT_FLOAT_EQ (buffer.getSample (c, 31), 0.5f * target) << "channel " << c << " after the ramp";
 }
+
+TEST (OutputGain, ATargetThatIsNotFiniteKeepsTheGainItHad)
+{
+    const float half = outputGainTarget (-6.0f, 0.0f);
+    for (const bool restart : { false, true })
+        for (const float target : { std::nanf (""), INFINITY, outputGainTarget (std::nanf (""), 0.0f) })
+        {
+            auto gain = preparedSmoother();
+            auto warmUp = constantBlock (1, 8, 1.0f);
+            applyOutputGain (gain, warmUp, half, true);
+            auto buffer = constantBlock (1, 16, 1.0f);
+            applyOutputGain (gain, buffer, target, restart);
+            EXPECT_FLOAT_EQ (buffer.getSample (0, 15), half) << "target " << target << (restart ? " on restart" : " while running");
+        }
+}
 } // namespace
