@@ -17,7 +17,10 @@ juce::ValueTree makeSnapshot (juce::AudioProcessorValueTreeState& parameters)
             continue;
         juce::ValueTree child (ids::paramType);
         child.setProperty (ids::idProperty, ranged->paramID, nullptr);
-        child.setProperty (ids::valueProperty, (double) ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+        // Automation may have brought a value that is no number: the snapshot holds the default instead.
+        const auto value = ranged->getValue();
+        const auto stored = ranged->convertFrom0to1 (std::isfinite (value) ? value : ranged->getDefaultValue());
+        child.setProperty (ids::valueProperty, (double) stored, nullptr);
         snapshot.appendChild (child, nullptr);
     }
     return snapshot;

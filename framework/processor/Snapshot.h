@@ -5,7 +5,7 @@
 namespace kalvo
 {
 /** The current setting as a "SNAPSHOT" tree: one PARAM {"id", "value" (real)} per ranged
-    parameter of the processor, in order, except "bypass". */
+    parameter of the processor, in order, except "bypass"; a value that is no number is stored as the default. */
 juce::ValueTree makeSnapshot (juce::AudioProcessorValueTreeState& parameters);
 
 /** Sets every parameter a snapshot names (except "bypass") inside its own change gesture;

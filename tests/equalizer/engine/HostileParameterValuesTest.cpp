@@ -129,14 +129,12 @@ TEST_P (HostileParameterValues, LeaveEveryPartOfTheProductSound)
 
     // At once, before the message thread has seen the values.
     EXPECT_EQ (firstNonFiniteSample(), "") << c.name << ": the audio stays finite";
-    EXPECT_EQ (firstSavedValueThatIsNoNumber(), "") << c.name << ": the saved state holds numbers only";
     EXPECT_TRUE (processor.presetManager.saveUserPreset ("Hostile", {})) << c.name;
     const auto presetFolder = processor.presetManager.getPresetsFolder();
     const auto presetXml = juce::parseXML (presetFolder.getChildFile ("Hostile.kalvopreset"));
     EXPECT_EQ (presetXml == nullptr ? juce::String ("no preset file") : firstValueThatIsNoNumber (*presetXml), "")
         << c.name << ": the preset holds numbers only";
-    processor.abCompare.select (1);
-    EXPECT_EQ (firstSnapshotValueThatIsNoNumber (processor.abCompare.getSlot (0)), "") << c.name << ": the A slot holds numbers only";
+    EXPECT_EQ (firstSavedValueThatIsNoNumber(), "") << c.name << ": the saved state holds numbers only";
 
     settle();
     for (int index = 0; index < processor.getParameters().size(); ++index)
@@ -157,6 +155,8 @@ TEST_P (HostileParameterValues, LeaveEveryPartOfTheProductSound)
         }
     }
 
+    processor.abCompare.select (1);
+    EXPECT_EQ (firstSnapshotValueThatIsNoNumber (processor.abCompare.getSlot (0)), "") << c.name << ": the A slot holds numbers only";
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     EXPECT_TRUE (image.isValid()) << c.name << ": the editor paints";
     EXPECT_EQ (firstNonFiniteSample(), "") << c.name << ": the audio stays finite once settled";

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <thread>
+
 namespace kalvo::testing
 {
 namespace
@@ -99,5 +102,15 @@ TEST_F (ABCompareFixture, SnapshotsIgnoreDifferencesBelowTheThreshold)
         applySnapshot (product.parameters, snapshot);
         EXPECT_EQ (value (0) != 0.5f, c.changes) << c.name;
     }
+}
+
+TEST_F (ABCompareFixture, ASnapshotHoldsTheDefaultForAValueThatIsNoNumber)
+{
+    auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (product.getParameters()[0]);
+    set (0, 0.8f);
+    // Automation on another thread, before the message thread has seen it.
+    std::thread ([parameter] { parameter->setValue (std::nanf ("")); }).join();
+    const auto stored = static_cast<float> (makeSnapshot (product.parameters).getChild (0)[ids::valueProperty]);
+    EXPECT_FLOAT_EQ (stored, parameter->convertFrom0to1 (parameter->getDefaultValue())) << "a NaN is snapshot as the default";
 }
 }
