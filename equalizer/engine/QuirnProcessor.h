@@ -135,12 +135,23 @@ private:
     };
     // Every band's update at a grid cell start, the 12 dB/oct bells and shelves each designed in one batch.
     void updateBands (const BandTargets* targets);
+    // updateBands for bands that only glide or stay idle, as runGlidingCells finds them.
+    void updateGlidingBands (const BandTargets* targets);
+    // Designs and installs the new designs updateScratch holds, the batches each in one go.
+    void applyRedesigns();
+    // The update of a band that only glides or stays idle; true when it needs a new design.
+    bool glideBand (int band, const BandTargets& target);
+    // The smoothing coefficient of a cell, remembered by the band.
+    float glideAlphaOf (BandState& band) const;
+    // The enable fade's step over a cell.
+    float enableStep() const;
+    // One cell of the band's glide of frequency, gain and Q towards the targets.
+    static void glideSmoothedValues (BandState& band, const BandTargets& target, float alpha);
     // The gain computers of the listed bands side by side, into updateScratch.offsetDb.
     void computeGainOffsets (const int* dynamicBands, int count);
     // Smoothing, enable fade and detector upkeep of one band at a grid cell start, with the
     // dynamic settings it read and whether the update is structural; false when the band is silent.
-    bool updateBand (int band, int subBlockLengthInSamples, const BandTargets& target, bool& structural,
-                     DynamicSettings& dynamics);
+    bool updateBand (int band, const BandTargets& target, bool& structural, DynamicSettings& dynamics);
     // The rest of a live band's update, given its gain computer's offset: true when the band
     // needs the design it describes in redesign.
     bool finishBandUpdate (int band, const BandTargets& target, const DynamicSettings& dynamics, bool structural,
@@ -211,6 +222,9 @@ private:
         BellSettings bells[numBands];
         ShelfSettings shelves[numBands];
         BiquadSection sections[numBands];
+        // Per band whether it needs a new design, and which.
+        bool redesigned[numBands] {};
+        BandRedesign redesigns[numBands] {};
     };
     BandUpdateScratch updateScratch;
 

@@ -238,7 +238,7 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
     int dynamicCount = 0;
     for (int i = 0; i < numBands; ++i)
     {
-        live[i] = updateBand (i, subBlockLength, targets[i], structural[i], s.dynamics[i]);
+        live[i] = updateBand (i, targets[i], structural[i], s.dynamics[i]);
         s.offsetDb[i] = 0.0f;
         if (live[i] && bands[static_cast<size_t> (i)].dynamicActive)
             dynamicBands[dynamicCount++] = i;
@@ -246,8 +246,24 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
     if (dynamicCount > 0)
         computeGainOffsets (dynamicBands, dynamicCount);
 
+    for (int i = 0; i < numBands; ++i)
+        s.redesigned[i] = live[i] && finishBandUpdate (i, targets[i], s.dynamics[i], structural[i], s.offsetDb[i],
+                                                       s.redesigns[i]);
+    applyRedesigns();
+}
+
+void QuirnProcessor::updateGlidingBands (const BandTargets* targets)
+{
+    auto& s = updateScratch;
+    for (int i = 0; i < numBands; ++i)
+        s.redesigned[i] = glideBand (i, targets[i]);
+    applyRedesigns();
+}
+
+void QuirnProcessor::applyRedesigns()
+{
+    auto& s = updateScratch;
     const bool batch = isUsableSampleRate (currentSampleRate);
-    BandRedesign redesigns[numBands];
     int bellBands[numBands], shelfBands[numBands];
     int bellCount = 0, shelfCount = 0;
     auto* bells = s.bells;
@@ -255,11 +271,9 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
 
     for (int i = 0; i < numBands; ++i)
     {
-        if (! live[i])
+        if (! s.redesigned[i])
             continue;
-        auto& r = redesigns[i];
-        if (! finishBandUpdate (i, targets[i], s.dynamics[i], structural[i], s.offsetDb[i], r))
-            continue;
+        const auto& r = s.redesigns[i];
         if (batch && r.type == FilterType::bell && r.bellSlope <= 0)
         {
             bells[bellCount] = { r.frequency, r.gain, r.q };
@@ -280,11 +294,11 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
     if (bellCount > 0)
         designTwelveDbBells (bells, bellCount, currentSampleRate, sections);
     for (int k = 0; k < bellCount; ++k)
-        applyBandDesign (bellBands[k], redesigns[bellBands[k]], sections + k, 1);
+        applyBandDesign (bellBands[k], s.redesigns[bellBands[k]], sections + k, 1);
     if (shelfCount > 0)
         designTwelveDbShelves (shelves, shelfCount, currentSampleRate, sections);
     for (int k = 0; k < shelfCount; ++k)
-        applyBandDesign (shelfBands[k], redesigns[shelfBands[k]], sections + k, 1);
+        applyBandDesign (shelfBands[k], s.redesigns[shelfBands[k]], sections + k, 1);
 }
 
 void QuirnProcessor::computeGainOffsets (const int* dynamicBands, int count)
@@ -302,14 +316,12 @@ void QuirnProcessor::computeGainOffsets (const int* dynamicBands, int count)
         updateScratch.offsetDb[dynamicBands[lane]] = gains.offsetDb[lane];
 }
 
-bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandTargets& target, bool& structural,
-                                 DynamicSettings& dynamics)
+bool QuirnProcessor::updateBand (int i, const BandTargets& target, bool& structural, DynamicSettings& dynamics)
 {
     auto& b = bands[static_cast<size_t> (i)];
     const float fs = static_cast<float> (currentSampleRate);
-    const float len = static_cast<float> (subBlockLengthInSamples);
-    const float alpha = b.glideAlpha.of (-len / (fs * 0.025f), [] (float x) { return 1.0f - std::exp (x); });
-    const float step = len / (fs * 0.02f);
+    const float alpha = glideAlphaOf (b);
+    const float step = enableStep();
 
     // A new placement crossfades from a copy of the running band.
     if (restartSubBlocks)
@@ -360,21 +372,7 @@ bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandT
     }
     else
     {
-        // A value left not finite by a setting that was not a number starts again on its
-        // target: no glide leads away from it.
-        b.smoothedFrequency = restartedIfNotFinite (b.smoothedFrequency, target.frequency);
-        b.smoothedGain = restartedIfNotFinite (b.smoothedGain, target.gain);
-        b.smoothedQ = restartedIfNotFinite (b.smoothedQ, target.q);
-        // Frequency and Q glide in equal musical steps, the gain in equal dB steps.
-        const float f = glideInLogDomain (b.smoothedFrequency, target.frequency, alpha, b.frequencyLog,
-                                          b.frequencyTargetLog);
-        const float g = b.smoothedGain + (target.gain - b.smoothedGain) * alpha;
-        const float q = glideInLogDomain (b.smoothedQ, target.q, alpha, b.qLog, b.qTargetLog);
-        const bool arrived = std::abs (f - target.frequency) < target.frequency * 0.0001f
-                             && std::abs (g - target.gain) < 0.001f && std::abs (q - target.q) < target.q * 0.0001f;
-        b.smoothedFrequency = arrived ? target.frequency : f;
-        b.smoothedGain = arrived ? target.gain : g;
-        b.smoothedQ = arrived ? target.q : q;
+        glideSmoothedValues (b, target, alpha);
     }
 
     const auto& p = bandParameters[static_cast<size_t> (i)];
@@ -393,6 +391,63 @@ bool QuirnProcessor::updateBand (int i, int subBlockLengthInSamples, const BandT
     }
     tuneBandDynamics (b, dynamics, structural, fs);
     return true;
+}
+
+float QuirnProcessor::glideAlphaOf (BandState& b) const
+{
+    const float fs = static_cast<float> (currentSampleRate);
+    const float len = static_cast<float> (subBlockLength);
+    return b.glideAlpha.of (-len / (fs * 0.025f), [] (float x) { return 1.0f - std::exp (x); });
+}
+
+float QuirnProcessor::enableStep() const
+{
+    return static_cast<float> (subBlockLength) / (static_cast<float> (currentSampleRate) * 0.02f);
+}
+
+void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& target, float alpha)
+{
+    // A value left not finite by a setting that was not a number starts again on its
+    // target: no glide leads away from it.
+    b.smoothedFrequency = restartedIfNotFinite (b.smoothedFrequency, target.frequency);
+    b.smoothedGain = restartedIfNotFinite (b.smoothedGain, target.gain);
+    b.smoothedQ = restartedIfNotFinite (b.smoothedQ, target.q);
+    // Frequency and Q glide in equal musical steps, the gain in equal dB steps.
+    const float f = glideInLogDomain (b.smoothedFrequency, target.frequency, alpha, b.frequencyLog,
+                                      b.frequencyTargetLog);
+    const float g = b.smoothedGain + (target.gain - b.smoothedGain) * alpha;
+    const float q = glideInLogDomain (b.smoothedQ, target.q, alpha, b.qLog, b.qTargetLog);
+    const bool arrived = std::abs (f - target.frequency) < target.frequency * 0.0001f
+                         && std::abs (g - target.gain) < 0.001f && std::abs (q - target.q) < target.q * 0.0001f;
+    b.smoothedFrequency = arrived ? target.frequency : f;
+    b.smoothedGain = arrived ? target.gain : g;
+    b.smoothedQ = arrived ? target.q : q;
+}
+
+bool QuirnProcessor::glideBand (int i, const BandTargets& target)
+{
+    auto& dynamics = updateScratch.dynamics[i];
+    auto& redesign = updateScratch.redesigns[i];
+    if (! target.on)
+    {
+        // A band that is off stays idle: the whole update only follows its placement.
+        bool structural = false;
+        return updateBand (i, target, structural, dynamics)
+               && finishBandUpdate (i, target, dynamics, structural, 0.0f, redesign);
+    }
+    // Its fade is full, its structure holds and its dynamics stay off: only its values move.
+    auto& b = bands[static_cast<size_t> (i)];
+    b.enableStart = b.enable;
+    b.enable = std::min (b.enable + enableStep(), 1.0f);
+    b.interpolating = false;
+    glideSmoothedValues (b, target, glideAlphaOf (b));
+    b.dynamicActive = false;
+    b.justCopied = false;
+    dynamics = {};
+    dynamics.type = target.type;
+    dynamics.rangeDb = target.dynamicRange;
+    dynamics.gainScale = target.gainScale;
+    return finishBandUpdate (i, target, dynamics, false, 0.0f, redesign);
 }
 
 bool QuirnProcessor::finishBandUpdate (int i, const BandTargets& target, const DynamicSettings& dynamics,

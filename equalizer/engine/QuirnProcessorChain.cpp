@@ -289,7 +289,7 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
                 return runCellsInChain (left, right, cell, stereoInput);
             targets = next;
         }
-        updateBands (targets);
+        updateGlidingBands (targets);
         int order[numBands], updatedCounts[numBands];
         const bool sameChain = gatherChain (order, updatedCounts) == chainBandCount
                                && std::equal (order, order + chainBandCount, chainBands)
