@@ -216,7 +216,9 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
             r0 = _mm512_add_pd (r0, _mm512_set1_pd (scale));
     };
 
-    if (n < stages - 1)
+    // A run over cells keeps the plain edge steps: the laid-out ones cost its steady loop more
+    // than they save in its few edges.
+    if (byCells || n < stages - 1)
     {
         skewed::runSkewedSteps (n, stages, edgeStep, steadyStep);
     }
