@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace kalvo
 {
@@ -19,25 +20,13 @@ struct BlockStatistics
     float sumSquares = 0.0f;
 };
 
-// A magnitude's bits order as the magnitudes do, so the peak is an integer maximum, which the
-// vector units run on more ports than a float maximum. A NaN's bits lie above infinity's: the
-// peak is capped there, so that a NaN counts as an infinite peak.
-constexpr std::int32_t magnitudeBits = 0x7fffffff;
-constexpr std::int32_t infinityBits = 0x7f800000;
-
-inline std::int32_t magnitudeOf (float v) noexcept
+// The peak is taken from the squares the sum needs anyway: the square root of a float's rounded
+// square is its magnitude again, exactly, for every magnitude from 2^-63 to 2^64 (beyond them
+// the square leaves the float range, far outside any signal). A NaN makes the sum NaN, as
+// nothing else can, and then counts as an infinite peak.
+inline float peakOf (float largestSquare, float sumSquares) noexcept
 {
-    std::int32_t bits;
-    std::memcpy (&bits, &v, sizeof (bits));
-    return bits & magnitudeBits;
-}
-
-inline float peakOf (std::int32_t largestMagnitude) noexcept
-{
-    const auto bits = std::min (largestMagnitude, infinityBits);
-    float peak;
-    std::memcpy (&peak, &bits, sizeof (peak));
-    return peak;
+    return std::isnan (sumSquares) ? std::numeric_limits<float>::infinity() : std::sqrt (largestSquare);
 }
 
 // Sample i of a channel joins lane i mod 32: enough independent sums that the adder is kept
@@ -48,33 +37,23 @@ constexpr int lanes = 32;
 // The lanes are held in vectors of the target's width and folded in a fixed order, so that every
 // machine measures alike.
 template <int width> struct Vectors;
-template <> struct Vectors<4>
-{
-    using Lanes = float __attribute__ ((vector_size (16)));
-    using Bits = std::int32_t __attribute__ ((vector_size (16)));
-};
-template <> struct Vectors<8>
-{
-    using Lanes = float __attribute__ ((vector_size (32)));
-    using Bits = std::int32_t __attribute__ ((vector_size (32)));
-};
-template <> struct Vectors<16>
-{
-    using Lanes = float __attribute__ ((vector_size (64)));
-    using Bits = std::int32_t __attribute__ ((vector_size (64)));
-};
+template <> struct Vectors<4> { using Lanes = float __attribute__ ((vector_size (16))); };
+template <> struct Vectors<8> { using Lanes = float __attribute__ ((vector_size (32))); };
+template <> struct Vectors<16> { using Lanes = float __attribute__ ((vector_size (64))); };
+template <int width> using Lanes = typename Vectors<width>::Lanes;
 
-// By reference: a wide vector passed by value would change the calling convention between targets.
-template <typename Bits>
-__attribute__ ((always_inline)) inline void keepLarger (Bits& a, const Bits& b) noexcept { a = a > b ? a : b; }
+// By reference: a wide vector passed by value would change the calling convention between
+// targets. The form of a single maximum instruction; a NaN's lane is overruled by the sum.
+template <typename Vector>
+__attribute__ ((always_inline)) inline void keepLarger (Vector& a, const Vector& b) noexcept { a = a > b ? a : b; }
 
-/** One channel's lanes in lane order, in vectors of width: the largest magnitude's bits and the sum of squares. */
+/** One channel's lanes in lane order, in vectors of width: the largest square and the sum of squares. */
 template <int width>
 struct ChannelLanes
 {
     static constexpr int parts = lanes / width;
-    typename Vectors<width>::Bits peaks[parts];
-    typename Vectors<width>::Lanes sums[parts];
+    Lanes<width> peaks[parts];
+    Lanes<width> sums[parts];
 };
 
 /** Runs each lane over the whole rounds of 32 samples, heldParts vectors of lanes per channel at
@@ -82,29 +61,25 @@ struct ChannelLanes
 template <int width, int numChannels, int heldParts>
 __attribute__ ((always_inline)) inline void accumulateLanes (const float* const* x, int whole, ChannelLanes<width> (&result)[numChannels]) noexcept
 {
-    using Lanes = typename Vectors<width>::Lanes;
-    using Bits = typename Vectors<width>::Bits;
-    const Bits mask = Bits {} + magnitudeBits;
     for (int first = 0; first < ChannelLanes<width>::parts; first += heldParts)
     {
-        Bits peaks[numChannels][heldParts];
-        Lanes sums[numChannels][heldParts];
+        Lanes<width> peaks[numChannels][heldParts];
+        Lanes<width> sums[numChannels][heldParts];
         for (int ch = 0; ch < numChannels; ++ch)
             for (int part = 0; part < heldParts; ++part)
             {
-                peaks[ch][part] = Bits {};
-                sums[ch][part] = Lanes {};
+                peaks[ch][part] = Lanes<width> {};
+                sums[ch][part] = Lanes<width> {};
             }
         for (int i = 0; i < whole; i += lanes)
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int part = 0; part < heldParts; ++part)
                 {
-                    Lanes v;
+                    Lanes<width> v;
                     std::memcpy (&v, x[ch] + i + (first + part) * width, sizeof (v));
-                    // Squaring the magnitude gives the square of the sample and lets one load serve both.
-                    const auto magnitude = (Bits) v & mask;
-                    keepLarger (peaks[ch][part], magnitude);
-                    sums[ch][part] += (Lanes) magnitude * (Lanes) magnitude;
+                    const auto square = v * v;
+                    keepLarger (peaks[ch][part], square);
+                    sums[ch][part] += square;
                 }
         for (int ch = 0; ch < numChannels; ++ch)
             for (int part = 0; part < heldParts; ++part)
@@ -112,6 +87,42 @@ __attribute__ ((always_inline)) inline void accumulateLanes (const float* const*
                 result[ch].peaks[first + part] = peaks[ch][part];
                 result[ch].sums[first + part] = sums[ch][part];
             }
+    }
+}
+
+/** The lower or upper half of a vector's lanes, in order, into a vector of half the width (by
+    reference, as keepLarger, so that no wide vector is returned). */
+template <bool upper, typename Vector, typename Half, std::size_t... k>
+__attribute__ ((always_inline)) inline void takeHalf (const Vector& v, Half& half, std::index_sequence<k...>) noexcept
+{
+    half = __builtin_shufflevector (v, v, (upper ? k + sizeof... (k) : k)...);
+}
+
+template <bool upper, int width, typename Vector, typename Half>
+__attribute__ ((always_inline)) inline void takeHalf (const Vector& v, Half& half) noexcept
+{
+    takeHalf<upper> (v, half, std::make_index_sequence<width / 2> {});
+}
+
+/** Folds the upper half of a vector's lanes onto its lower half until four remain, in registers:
+    a round trip through memory would read back narrower than it stored, which stalls. */
+template <int width>
+__attribute__ ((always_inline)) inline ChannelLanes<4> foldVector (const Lanes<width>& peaks, const Lanes<width>& sums) noexcept
+{
+    if constexpr (width == 4)
+    {
+        return { { peaks }, { sums } };
+    }
+    else
+    {
+        Lanes<width / 2> lowerPeaks, upperPeaks, lowerSums, upperSums;
+        takeHalf<false, width> (peaks, lowerPeaks);
+        takeHalf<true, width> (peaks, upperPeaks);
+        takeHalf<false, width> (sums, lowerSums);
+        takeHalf<true, width> (sums, upperSums);
+        keepLarger (lowerPeaks, upperPeaks);
+        lowerSums += upperSums;
+        return foldVector<width / 2> (lowerPeaks, lowerSums);
     }
 }
 
@@ -126,17 +137,7 @@ __attribute__ ((always_inline)) inline ChannelLanes<4> foldLanes (ChannelLanes<w
             keepLarger (c.peaks[part], c.peaks[part + half]);
             c.sums[part] += c.sums[part + half];
         }
-    ChannelLanes<4> quarters;
-    constexpr int count = width / 4;
-    std::memcpy (quarters.peaks, c.peaks, count * sizeof (quarters.peaks[0]));
-    std::memcpy (quarters.sums, c.sums, count * sizeof (quarters.sums[0]));
-    for (int half = count / 2; half >= 1; half /= 2)
-        for (int q = 0; q < half; ++q)
-        {
-            keepLarger (quarters.peaks[q], quarters.peaks[q + half]);
-            quarters.sums[q] += quarters.sums[q + half];
-        }
-    return quarters;
+    return foldVector<width> (c.peaks[0], c.sums[0]);
 }
 
 template <int width, int numChannels, int heldParts>
@@ -148,12 +149,12 @@ __attribute__ ((always_inline)) inline void measureLanes (const float* const* x,
     for (int ch = 0; ch < numChannels; ++ch)
     {
         auto& r = result[ch];
-        std::int32_t largest = 0;
+        float largest = 0.0f;
         for (int j = whole; j < n; ++j)
         {
-            const auto magnitude = std::abs (x[ch][j]);
-            largest = std::max (largest, magnitudeOf (magnitude));
-            r.sumSquares += magnitude * magnitude;
+            const auto square = x[ch][j] * x[ch][j];
+            largest = std::max (largest, square);
+            r.sumSquares += square;
         }
         // The last four lanes join the tail's figures one by one.
         const auto last = foldLanes (channels[ch]);
@@ -162,7 +163,7 @@ __attribute__ ((always_inline)) inline void measureLanes (const float* const* x,
             largest = std::max (largest, last.peaks[0][k]);
             r.sumSquares += last.sums[0][k];
         }
-        r.peak = peakOf (largest);
+        r.peak = peakOf (largest, r.sumSquares);
     }
 }
 
@@ -184,14 +185,14 @@ void measureChannels (const float* const* x, int numChannels, int n, BlockStatis
 {
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        std::int32_t largest = 0;
+        float largest = 0.0f;
         for (int i = 0; i < n; ++i)
         {
-            const auto magnitude = std::abs (x[ch][i]);
-            largest = std::max (largest, magnitudeOf (magnitude));
-            result[ch].sumSquares += magnitude * magnitude;
+            const auto square = x[ch][i] * x[ch][i];
+            largest = std::max (largest, square);
+            result[ch].sumSquares += square;
         }
-        result[ch].peak = peakOf (largest);
+        result[ch].peak = peakOf (largest, result[ch].sumSquares);
     }
 }
 #endif

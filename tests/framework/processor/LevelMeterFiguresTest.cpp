@@ -135,4 +135,25 @@ TEST (LevelMeterFigures, ANaNCountsAsAnInfinitePeakAtEveryPlacement)
             EXPECT_EQ (bitsOf (taken.sumSquares), bitsOf (expected.sumSquares)) << c.name << ", block " << offset << " floats past a line";
         }
 }
+
+TEST (LevelMeterFigures, PeakIsTheExactMagnitudeFromQuietToHuge)
+{
+    const float peaks[] = { 1.0e-18f, 3.3e-9f, 0.70710677f, 1.0000001f, 987654.3f, 1.7e18f };
+    for (const auto peak : peaks)
+    {
+        juce::AudioBuffer<float> block (2, 96);
+        juce::Random random (3);
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            block.setSample (0, i, (random.nextFloat() - 0.5f) * peak);
+            block.setSample (1, i, (random.nextFloat() - 0.5f) * peak);
+        }
+        block.setSample (0, 37, -peak);
+        block.setSample (1, 90, peak);
+        LevelMeterSource meter;
+        meter.accumulate (block);
+        EXPECT_EQ (bitsOf (meter.take (0).peak), bitsOf (peak)) << "a negative peak of " << peak << " in the lanes";
+        EXPECT_EQ (bitsOf (meter.take (1).peak), bitsOf (peak)) << "a peak of " << peak << " in the tail";
+    }
+}
 }
