@@ -148,22 +148,23 @@ __attribute__ ((always_inline)) inline void measureLanes (const float* const* x,
     accumulateLanes<width, numChannels, heldParts> (x, whole, channels);
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        auto& r = result[ch];
-        float largest = 0.0f;
+        // Locals: the result may lie beside the samples, for all the compiler knows, and each
+        // store to it would wait on the one before.
+        float largest = 0.0f, sum = 0.0f;
         for (int j = whole; j < n; ++j)
         {
             const auto square = x[ch][j] * x[ch][j];
             largest = std::max (largest, square);
-            r.sumSquares += square;
+            sum += square;
         }
         // The last four lanes join the tail's figures one by one.
         const auto last = foldLanes (channels[ch]);
         for (int k = 0; k < 4; ++k)
         {
             largest = std::max (largest, last.peaks[0][k]);
-            r.sumSquares += last.sums[0][k];
+            sum += last.sums[0][k];
         }
-        r.peak = peakOf (largest, r.sumSquares);
+        result[ch] = { peakOf (largest, sum), sum };
     }
 }
 
@@ -185,14 +186,14 @@ void measureChannels (const float* const* x, int numChannels, int n, BlockStatis
 {
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        float largest = 0.0f;
+        float largest = 0.0f, sum = 0.0f;
         for (int i = 0; i < n; ++i)
         {
             const auto square = x[ch][i] * x[ch][i];
             largest = std::max (largest, square);
-            result[ch].sumSquares += square;
+            sum += square;
         }
-        result[ch].peak = peakOf (largest, result[ch].sumSquares);
+        result[ch] = { peakOf (largest, sum), sum };
     }
 }
 #endif
