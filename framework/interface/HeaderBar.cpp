@@ -290,46 +290,96 @@ void HeaderBar::showPresetBrowser (const juce::String& initialSearchText)
 void HeaderBar::showSaveDialog()
 {
     showTextPrompt ("Save preset", processor.presetManager.getCurrentPresetName(), "Save",
-                    [this] (const juce::String& name) { processor.presetManager.saveUserPreset (name, {}); });
+                    [this] (const juce::String& name)
+                    {
+                        // A write that failed must not pass for a saved preset.
+                        if (! processor.presetManager.saveUserPreset (name, {}))
+                            showNotice ("Save preset", "The preset could not be saved.");
+                    });
 }
 
 void HeaderBar::promptRenamePreset (int index)
 {
     showTextPrompt ("Rename preset", processor.presetManager.getCurrentPresetName(), "Rename",
-                    [this, index] (const juce::String& name) { processor.presetManager.renameUserPreset (index, name); });
+                    [this, index] (const juce::String& name)
+                    {
+                        if (! processor.presetManager.renameUserPreset (index, name))
+                            showNotice ("Rename preset", "The preset could not be renamed.");
+                    });
+}
+
+juce::Component* HeaderBar::alertParent()
+{
+    // Without a display JUCE cannot lay an alert window out: no alert then, as without a window.
+    auto* top = getParentComponent() != nullptr ? getTopLevelComponent() : nullptr;
+    if (top == nullptr || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return nullptr;
+    return top;
+}
+
+// The caller has found an alertParent: an alert window is only built with a display to lay it out on.
+void HeaderBar::showAlert (std::unique_ptr<juce::AlertWindow> HeaderBar::*slot, std::unique_ptr<juce::AlertWindow> alert,
+                           std::function<void (int)> onResult)
+{
+    auto* top = alertParent();
+    jassert (top != nullptr);
+    this->*slot = std::move (alert);
+    auto& shown = *(this->*slot);
+    top->addAndMakeVisible (shown);
+    shown.setCentrePosition (top->getWidth() / 2, top->getHeight() / 2);
+    shown.enterModalState (true, juce::ModalCallbackFunction::create (std::move (onResult)), false);
+}
+
+void HeaderBar::closeAlertLater (std::unique_ptr<juce::AlertWindow> HeaderBar::*slot, juce::Component* alert)
+{
+    // The alert is still inside its own callback: it goes once that has returned.
+    const juce::Component::SafePointer<HeaderBar> header (this);
+    const juce::Component::SafePointer<juce::Component> closing (alert);
+    juce::MessageManager::callAsync ([header, closing, slot]
+                                     {
+                                         if (header != nullptr && closing != nullptr
+                                             && (header.getComponent()->*slot).get() == closing.getComponent())
+                                             (header.getComponent()->*slot).reset();
+                                     });
+}
+
+void HeaderBar::showNotice (const juce::String& title, const juce::String& message)
+{
+    if (alertParent() == nullptr)
+        return;
+    auto alert = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, nullptr);
+    alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    const juce::Component::SafePointer<HeaderBar> header (this);
+    const juce::Component::SafePointer<juce::Component> shown (alert.get());
+    showAlert (&HeaderBar::notice, std::move (alert), [header, shown] (int)
+               {
+                   if (header != nullptr)
+                       header->closeAlertLater (&HeaderBar::notice, shown.getComponent());
+               });
 }
 
 void HeaderBar::showTextPrompt (const juce::String& title, const juce::String& initialText, const juce::String& okText,
                                 TextResult onResult)
 {
-    // Without a display JUCE cannot lay an alert window out: no prompt then, as without a window.
-    auto* top = getParentComponent() != nullptr ? getTopLevelComponent() : nullptr;
-    if (top == nullptr || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    if (alertParent() == nullptr)
         return;
-
-    textPrompt = std::make_unique<juce::AlertWindow> (title, juce::String(), juce::MessageBoxIconType::NoIcon, nullptr);
-    textPrompt->addTextEditor ("text", initialText, {}, false);
-    textPrompt->addButton (okText, 1, juce::KeyPress (juce::KeyPress::returnKey));
-    textPrompt->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    top->addAndMakeVisible (*textPrompt);
-    textPrompt->setCentrePosition (top->getWidth() / 2, top->getHeight() / 2);
+    auto alert = std::make_unique<juce::AlertWindow> (title, juce::String(), juce::MessageBoxIconType::NoIcon, nullptr);
+    alert->addTextEditor ("text", initialText, {}, false);
+    alert->addButton (okText, 1, juce::KeyPress (juce::KeyPress::returnKey));
+    alert->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    const juce::Component::SafePointer<HeaderBar> header (this);
+    const juce::Component::SafePointer<juce::Component> prompt (alert.get());
+    showAlert (&HeaderBar::textPrompt, std::move (alert), [header, prompt, result = std::move (onResult)] (int code)
+               {
+                   if (header != nullptr)
+                       header->handleTextPromptResult (code, prompt.getComponent(), result);
+               });
 
     if (auto* editor = textPrompt->getTextEditor ("text"))
     {
         editor->selectAll();
         editor->grabKeyboardFocus();
     }
-
-    const juce::Component::SafePointer<HeaderBar> header (this);
-    const juce::Component::SafePointer<juce::Component> prompt (textPrompt.get());
-    textPrompt->enterModalState (true,
-                                 juce::ModalCallbackFunction::create (
-                                     [header, prompt, result = std::move (onResult)] (int code)
-                                     {
-                                         if (header != nullptr)
-                                             header->handleTextPromptResult (code, prompt.getComponent(), result);
-                                     }),
-                                 false);
 }
 
 void HeaderBar::handleTextPromptResult (int result, juce::Component* prompt, const TextResult& onResult)
@@ -339,15 +389,7 @@ void HeaderBar::handleTextPromptResult (int result, juce::Component* prompt, con
 
     const auto* editor = textPrompt->getTextEditor ("text");
     const auto text = acceptedPromptText (result, editor != nullptr ? editor->getText() : juce::String());
-
-    const juce::Component::SafePointer<HeaderBar> header (this);
-    const juce::Component::SafePointer<juce::Component> closing (prompt);
-    juce::MessageManager::callAsync ([header, closing]
-                                     {
-                                         if (header != nullptr && closing != nullptr
-                                             && header->textPrompt.get() == closing.getComponent())
-                                             header->textPrompt.reset();
-                                     });
+    closeAlertLater (&HeaderBar::textPrompt, prompt);
 
     if (text.isNotEmpty() && onResult)
         onResult (text);

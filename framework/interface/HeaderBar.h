@@ -40,6 +40,8 @@ public:
     PresetBrowser* getPresetBrowser() const noexcept { return presetBrowser.get(); }
     /** The open naming prompt, null while closed. */
     juce::AlertWindow* getTextPrompt() const noexcept { return textPrompt.get(); }
+    /** The open notice of a save or rename that failed, null while closed. */
+    juce::AlertWindow* getNotice() const noexcept { return notice.get(); }
 
     /** juce::ChangeListener: the preset manager, undo history or A/B compare changed. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -57,6 +59,11 @@ private:
     void showTextPrompt (const juce::String& title, const juce::String& initialText, const juce::String& okText,
                          TextResult onResult);
     void handleTextPromptResult (int result, juce::Component* prompt, const TextResult& onResult);
+    void showNotice (const juce::String& title, const juce::String& message);
+    juce::Component* alertParent();
+    void showAlert (std::unique_ptr<juce::AlertWindow> HeaderBar::*slot, std::unique_ptr<juce::AlertWindow> alert,
+                    std::function<void (int)> onResult);
+    void closeAlertLater (std::unique_ptr<juce::AlertWindow> HeaderBar::*slot, juce::Component* alert);
     void paintBrand (juce::Graphics& g);
 
     KalvoProcessor& processor;
@@ -67,6 +74,7 @@ private:
     IconButton copyButton, settingsButton;
     std::unique_ptr<PresetBrowser> presetBrowser;
     std::unique_ptr<juce::AlertWindow> textPrompt;
+    std::unique_ptr<juce::AlertWindow> notice;
     juce::Rectangle<int> brandArea;
     juce::Image logo;
     bool logoLoaded = false;

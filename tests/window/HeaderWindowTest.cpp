@@ -72,6 +72,41 @@ TEST_F (HeaderWindow, RenameFromTheBrowsersMenuRenamesTheUserPreset)
     EXPECT_EQ (indexOf ("Mine"), -1);
 }
 
+TEST_F (HeaderWindow, AFailedSaveOrRenameSaysSoInsteadOfPassingForDone)
+{
+    ASSERT_TRUE (isolated.product->presetManager.saveUserPreset ("Mine", {}));
+    ASSERT_TRUE (isolated.product->presetManager.saveUserPreset ("Taken", {}));
+    const auto answer = [this] (const juce::String& typed)
+    {
+        EXPECT_TRUE (test::xdotool ({ "type", "--delay", "1", typed }));
+        EXPECT_TRUE (test::xdotool ({ "key", "Return" }));
+    };
+
+    header.showPresetBrowser ({});
+    header.getPresetBrowser()->handlePresetAction (2, indexOf ("Mine"));
+    ASSERT_NE (header.getTextPrompt(), nullptr);
+    answer ("Taken");
+    ASSERT_TRUE (test::dispatchUntil ([this] { return header.getNotice() != nullptr; })) << "a rename onto a taken name";
+    EXPECT_EQ (header.getNotice()->getName(), "Rename preset");
+    EXPECT_GE (indexOf ("Mine"), 0) << "nothing was renamed";
+    ASSERT_TRUE (test::xdotool ({ "key", "Return" }));
+    ASSERT_TRUE (test::dispatchUntil ([this] { return header.getNotice() == nullptr; })) << "OK closes the notice";
+
+    // A file where the presets folder belongs: no write can succeed, whoever runs the test.
+    const auto folder = isolated.product->presetManager.getPresetsFolder();
+    ASSERT_TRUE (folder.deleteRecursively());
+    ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+    ASSERT_TRUE (test::realClick (button ("Save")));
+    ASSERT_TRUE (test::dispatchUntil ([this] { return header.getTextPrompt() != nullptr; }));
+    answer ("Lost");
+    ASSERT_TRUE (test::dispatchUntil ([this] { return header.getNotice() != nullptr; })) << "a save that could not write";
+    EXPECT_EQ (header.getNotice()->getName(), "Save preset");
+    EXPECT_EQ (header.getNotice()->getParentComponent(), &content) << "inside the window";
+    EXPECT_TRUE (test::dispatchUntil ([this] { return header.getTextPrompt() == nullptr; })) << "the prompt has closed";
+    ASSERT_TRUE (test::xdotool ({ "key", "Escape" }));
+    EXPECT_TRUE (test::dispatchUntil ([this] { return header.getNotice() == nullptr; })) << "Escape closes the notice";
+}
+
 TEST_F (HeaderWindow, EscapeAndABlankNameOnlyCloseThePrompt)
 {
     const auto count = isolated.product->presetManager.getEntries().size();
