@@ -7,31 +7,64 @@
 
 namespace kalvo
 {
+/** The change of the active slot as a step of the switch's transaction: undoing a switch lights
+    the slot whose setting it brings back, so that the next switch stores that setting where it
+    belongs instead of over the other slot's. */
+class ABCompare::SlotChange : public juce::UndoableAction
+{
+public:
+    SlotChange (ABCompare& abCompare, int fromSlot, int toSlot) : owner (abCompare), from (fromSlot), to (toSlot) {}
+
+    bool perform() override
+    {
+        owner.setActiveSlot (to);
+        return true;
+    }
+
+    bool undo() override
+    {
+        owner.setActiveSlot (from);
+        return true;
+    }
+
+private:
+    ABCompare& owner;
+    const int from, to;
+};
+
 ABCompare::ABCompare (juce::AudioProcessorValueTreeState& state) : parameters (state) {}
+
+void ABCompare::setActiveSlot (int slot)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        activeSlot = slot;
+    }
+    sendChangeMessage();
+}
 
 void ABCompare::select (int slot)
 {
     const auto index = juce::jlimit (0, 1, slot);
     juce::ValueTree target;
+    int previous;
     {
         const juce::ScopedLock sl (lock);
         if (index == activeSlot)
             return;
+        previous = activeSlot;
         slots[activeSlot] = makeSnapshot (parameters);
         if (! slots[index].isValid())
             slots[index] = slots[activeSlot].createCopy();
         target = slots[index];
     }
-    {
-        // Applied outside the lock: it notifies the host and the listeners.
-        const NamedCommand command (parameters, "A/B switch");
-        applySnapshot (parameters, target);
-    }
-    {
-        const juce::ScopedLock sl (lock);
-        activeSlot = index;
-    }
-    sendChangeMessage();
+    // Applied outside the lock: it notifies the host and the listeners.
+    const NamedCommand command (parameters, "A/B switch");
+    applySnapshot (parameters, target);
+    if (auto* undoManager = command.getUndoManager())
+        undoManager->perform (new SlotChange (*this, previous, index));
+    else
+        setActiveSlot (index);
 }
 
 void ABCompare::copyToOther()

@@ -13,7 +13,8 @@ public:
     explicit ABCompare (juce::AudioProcessorValueTreeState& parameters);
 
     /** Makes slot 0 (A) or 1 (B) active: stores the current setting in the active slot and
-        applies the other (a never-filled slot takes the current setting) as one "A/B switch" undo step. */
+        applies the other (a never-filled slot takes the current setting) as one "A/B switch" undo
+        step, which holds the change of the active slot too. */
     void select (int slot);
     /** Copies the current setting into the inactive slot; the parameters do not change. */
     void copyToOther();
@@ -31,6 +32,10 @@ public:
     juce::CriticalSection lock;
 
 private:
+    class SlotChange;
+
+    void setActiveSlot (int slot);
+
     juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree slots[2];
     int activeSlot = 0;

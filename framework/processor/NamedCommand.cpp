@@ -5,17 +5,13 @@
 namespace kalvo
 {
 NamedCommand::NamedCommand (juce::AudioProcessorValueTreeState& parameters, const juce::String& name)
-    : processor (dynamic_cast<KalvoProcessor*> (&parameters.processor))
+    : processor (dynamic_cast<KalvoProcessor*> (&parameters.processor)),
+      undoManager (processor != nullptr ? &processor->undoManager : parameters.undoManager)
 {
     if (processor != nullptr)
-    {
-        processor->undoManager.beginNewTransaction (name);
         ++processor->namedCommandDepth;
-    }
-    else if (parameters.undoManager != nullptr)
-    {
-        parameters.undoManager->beginNewTransaction (name);
-    }
+    if (undoManager != nullptr)
+        undoManager->beginNewTransaction (name);
 }
 
 NamedCommand::~NamedCommand()

@@ -18,10 +18,14 @@ public:
     /** Ends the command; the next gesture outside a command starts a new transaction. */
     ~NamedCommand();
 
+    /** The undo manager the command records into, null when the parameters have none. */
+    juce::UndoManager* getUndoManager() const noexcept { return undoManager; }
+
     NamedCommand (const NamedCommand&) = delete;
     NamedCommand& operator= (const NamedCommand&) = delete;
 
 private:
     KalvoProcessor* processor;
+    juce::UndoManager* undoManager;
 };
 }

@@ -26,8 +26,7 @@ TEST_F (ABCompareFixture, SwitchesBetweenTwoSettings)
     set (0, 0.8f);
     product.abCompare.select (1);
     EXPECT_EQ (product.abCompare.getActiveSlot(), 1);
-    EXPECT_FLOAT_EQ (value (0), 0.8f) << "a fresh B takes the current setting";
-    EXPECT_FALSE (product.undoManager.canUndo()) << "and changes no parameter";
+    EXPECT_FLOAT_EQ (value (0), 0.8f) << "a fresh B takes the current setting and changes no parameter";
 
     set (0, 0.1f);
     product.abCompare.select (0);
@@ -64,6 +63,28 @@ TEST_F (ABCompareFixture, OneUndoRevertsASwitch)
     product.undoManager.undo();
     for (int i = 0; i < 10; ++i)
         EXPECT_FLOAT_EQ (value (i), 0.9f) << "parameter " << i << " after undoing the switch";
+}
+
+TEST_F (ABCompareFixture, UndoAndRedoOfASwitchLightTheSlotTheyBringBack)
+{
+    set (0, 0.2f);
+    product.abCompare.select (1);
+    set (0, 0.7f);
+    product.abCompare.select (0);
+    ASSERT_FLOAT_EQ (value (0), 0.2f);
+
+    product.undoManager.undo();
+    EXPECT_EQ (product.abCompare.getActiveSlot(), 1) << "undoing the switch to A lights B again";
+    EXPECT_FLOAT_EQ (value (0), 0.7f) << "with B's setting";
+    product.abCompare.select (0);
+    EXPECT_FLOAT_EQ (value (0), 0.2f) << "A's setting is still in slot A";
+    product.abCompare.select (1);
+    EXPECT_FLOAT_EQ (value (0), 0.7f) << "and B's was not written over by the switch after the undo";
+
+    product.undoManager.undo();
+    product.undoManager.redo();
+    EXPECT_EQ (product.abCompare.getActiveSlot(), 1) << "redo lights B with its setting";
+    EXPECT_FLOAT_EQ (value (0), 0.7f);
 }
 
 TEST_F (ABCompareFixture, CopyToOtherFillsTheInactiveSlotOnly)
