@@ -271,6 +271,11 @@ void HeaderBar::showPresetBrowser (const juce::String& initialSearchText)
         if (header != nullptr)
             header->promptRenamePreset (index);
     };
+    presetBrowser->onFailure = [header] (const juce::String& title, const juce::String& message)
+    {
+        if (header != nullptr)
+            header->showNotice (title, message);
+    };
 
     const auto width = juce::jlimit (0, browserWidth, host->getWidth() - 2 * hostInset);
     const auto top = getBottom() - browserOverlap;

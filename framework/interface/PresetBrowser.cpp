@@ -453,6 +453,8 @@ void PresetBrowser::handlePresetAction (int result, int index)
             // Loading a default that could not be written would replace the setting with Init.
             if (presets.saveAsDefault())
                 presets.loadDefaultPreset();
+            else if (onFailure)
+                onFailure ("Default preset", "The current settings could not be saved as the Default.");
             break;
         case 5:
             presets.clearDefault();

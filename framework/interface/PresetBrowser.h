@@ -29,6 +29,8 @@ public:
     std::function<void()> onSave;
     /** The actions menu's rename request for an entry index, made after onClose. */
     std::function<void (int)> onRename;
+    /** Called with a title and a message when an action could not write its file. */
+    std::function<void (const juce::String&, const juce::String&)> onFailure;
 
     /** Rebuilds the rows for the search text, keeping the selection where it is still listed. */
     void refresh();

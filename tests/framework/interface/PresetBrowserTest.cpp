@@ -399,10 +399,13 @@ TEST_F (PresetBrowserTest, ADefaultThatCannotBeWrittenLeavesTheSettingAlone)
     ASSERT_TRUE (presets().getUserFolder().getChildFile ("Default.kalvopreset").createDirectory().wasOk())
         << "a folder where the default file would go makes the write fail";
     open();
+    juce::String reported;
+    browser->onFailure = [&reported] (const juce::String& title, const juce::String&) { reported = title; };
     browser->handlePresetAction (4, presets().getCurrentIndex());
     EXPECT_FALSE (presets().hasDefault());
     EXPECT_FLOAT_EQ (product().gain(), 7.0f) << "the setting is not replaced by Init";
     EXPECT_EQ (presets().getCurrentPresetName(), "Bright");
+    EXPECT_EQ (reported, "Default preset") << "the failure is reported, not passed off as done";
 }
 
 TEST_F (PresetBrowserTest, RevertIsOfferedOnlyWhileTheSettingIsEdited)
