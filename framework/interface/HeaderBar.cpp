@@ -10,6 +10,7 @@
 #include "framework/interface/ProductKind.h"
 #include "framework/interface/PromptAnswer.h"
 #include "framework/interface/Theme.h"
+#include "framework/presets/PresetName.h"
 #include "framework/processor/KalvoProcessor.h"
 #include "framework/processor/StateIdentifiers.h"
 
@@ -308,7 +309,11 @@ void HeaderBar::promptRenamePreset (int index)
     showTextPrompt ("Rename preset", processor.presetManager.getCurrentPresetName(), "Rename",
                     [this, index] (const juce::String& name)
                     {
-                        if (! processor.presetManager.renameUserPreset (index, name))
+                        // Keeping the name is no rename, though the manager refuses it as taken.
+                        const auto& entries = processor.presetManager.getEntries();
+                        const bool kept = juce::isPositiveAndBelow (index, (int) entries.size())
+                                          && entries[(size_t) index].name == makeLegalPresetName (name);
+                        if (! kept && ! processor.presetManager.renameUserPreset (index, name))
                             showNotice ("Rename preset", "The preset could not be renamed.");
                     });
 }

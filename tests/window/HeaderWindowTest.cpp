@@ -83,6 +83,13 @@ TEST_F (HeaderWindow, AFailedSaveOrRenameSaysSoInsteadOfPassingForDone)
     };
 
     header.showPresetBrowser ({});
+    header.getPresetBrowser()->handlePresetAction (2, indexOf ("Taken"));
+    ASSERT_EQ (header.getTextPrompt()->getTextEditor ("text")->getText(), "Taken");
+    ASSERT_TRUE (test::xdotool ({ "key", "Return" }));
+    ASSERT_TRUE (test::dispatchUntil ([this] { return header.getTextPrompt() == nullptr; }));
+    EXPECT_EQ (header.getNotice(), nullptr) << "keeping the name is no failed rename (a notice comes with the answer)";
+
+    header.showPresetBrowser ({});
     header.getPresetBrowser()->handlePresetAction (2, indexOf ("Mine"));
     ASSERT_NE (header.getTextPrompt(), nullptr);
     answer ("Taken");
