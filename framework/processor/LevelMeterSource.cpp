@@ -16,17 +16,17 @@ namespace meterLanes
 {
 struct BlockStatistics
 {
-    float peak = 0.0f;
+    float largestSquare = 0.0f;
     float sumSquares = 0.0f;
 };
 
 // The peak is taken from the squares the sum needs anyway: the square root of a float's rounded
 // square is its magnitude again, exactly, for every magnitude from 2^-63 to 2^64 (beyond them
-// the square leaves the float range, far outside any signal). A NaN makes the sum NaN, as
-// nothing else can, and then counts as an infinite peak.
-inline float peakOf (float largestSquare, float sumSquares) noexcept
+// the square leaves the float range, far outside any signal), and the reader takes that root.
+// A NaN makes the sum NaN, as nothing else can, and then counts as an infinite peak.
+inline BlockStatistics statisticsOf (float largestSquare, float sumSquares) noexcept
 {
-    return std::isnan (sumSquares) ? std::numeric_limits<float>::infinity() : std::sqrt (largestSquare);
+    return { std::isnan (sumSquares) ? std::numeric_limits<float>::infinity() : largestSquare, sumSquares };
 }
 
 // Sample i of a channel joins lane i mod 32: enough independent sums that the adder is kept
@@ -164,7 +164,7 @@ __attribute__ ((always_inline)) inline void measureLanes (const float* const* x,
             largest = std::max (largest, last.peaks[0][k]);
             sum += last.sums[0][k];
         }
-        result[ch] = { peakOf (largest, sum), sum };
+        result[ch] = statisticsOf (largest, sum);
     }
 }
 
@@ -193,7 +193,7 @@ void measureChannels (const float* const* x, int numChannels, int n, BlockStatis
             largest = std::max (largest, square);
             sum += square;
         }
-        result[ch] = { peakOf (largest, sum), sum };
+        result[ch] = statisticsOf (largest, sum);
     }
 }
 #endif
@@ -223,19 +223,14 @@ void measure (const float* const* x, int numChannels, int n, BlockStatistics* re
 }
 }
 
-namespace
+void LevelMeterSource::combine (Figures& total, float largestSquare, float sumSquares, int numSamples) noexcept
 {
-/** Adds a block's figures to figures gathered before it, as a running total would: the peak
-    only ever grows and the sums add in block order. */
-void combine (LevelMeterSource::Reading& total, float peak, float sumSquares, int numSamples) noexcept
-{
-    if (peak > total.peak)
-        total.peak = peak;
+    if (largestSquare > total.largestSquare)
+        total.largestSquare = largestSquare;
     total.sumSquares += sumSquares;
     // Saturates instead of wrapping after hours of blocks that no reader took.
     total.numSamples = numSamples > std::numeric_limits<int>::max() - total.numSamples ? std::numeric_limits<int>::max()
                                                                                        : total.numSamples + numSamples;
-}
 }
 
 void LevelMeterSource::accumulate (const juce::AudioBuffer<float>& buffer) noexcept
@@ -247,20 +242,20 @@ void LevelMeterSource::accumulate (const juce::AudioBuffer<float>& buffer) noexc
     meterLanes::BlockStatistics blocks[2];
     meterLanes::measure (buffer.getArrayOfReadPointers(), k, n, blocks);
     for (int ch = 0; ch < k; ++ch)
-        publish (queues[ch], blocks[ch].peak, blocks[ch].sumSquares, n);
+        publish (queues[ch], blocks[ch].largestSquare, blocks[ch].sumSquares, n);
     numChannels.store (k, std::memory_order_relaxed);
 }
 
-void LevelMeterSource::publish (ChannelQueue& queue, float peak, float sumSquares, int numSamples) noexcept
+void LevelMeterSource::publish (ChannelQueue& queue, float largestSquare, float sumSquares, int numSamples) noexcept
 {
     auto& waiting = queue.waiting;
-    combine (waiting, peak, sumSquares, numSamples);
+    combine (waiting, largestSquare, sumSquares, numSamples);
     const auto next = queue.published.load (std::memory_order_relaxed);
     // Acquire: the reader has finished reading the slots it reports taken before they are reused.
     if (next - queue.taken.load (std::memory_order_acquire) >= (std::uint32_t) queueLength)
         return;
     auto& slot = queue.blocks[next % queueLength];
-    slot.peak.store (waiting.peak, std::memory_order_relaxed);
+    slot.largestSquare.store (waiting.largestSquare, std::memory_order_relaxed);
     slot.sumSquares.store (waiting.sumSquares, std::memory_order_relaxed);
     slot.numSamples.store (waiting.numSamples, std::memory_order_relaxed);
     queue.published.store (next + 1, std::memory_order_release);
@@ -271,14 +266,14 @@ LevelMeterSource::Reading LevelMeterSource::take (int channel) noexcept
 {
     auto& queue = queues[juce::jlimit (0, 1, channel)];
     const auto end = queue.published.load (std::memory_order_acquire);
-    Reading r;
+    Figures f;
     for (auto next = queue.taken.load (std::memory_order_relaxed); next != end; ++next)
     {
         const auto& slot = queue.blocks[next % queueLength];
-        combine (r, slot.peak.load (std::memory_order_relaxed), slot.sumSquares.load (std::memory_order_relaxed),
+        combine (f, slot.largestSquare.load (std::memory_order_relaxed), slot.sumSquares.load (std::memory_order_relaxed),
                  slot.numSamples.load (std::memory_order_relaxed));
     }
     queue.taken.store (end, std::memory_order_release);
-    return r;
+    return { std::sqrt (f.largestSquare), f.sumSquares, f.numSamples };
 }
 }

@@ -35,10 +35,19 @@ public:
     int getNumChannels() const noexcept { return numChannels.load (std::memory_order_relaxed); }
 
 private:
+    /** Figures as the audio thread gathers them: the peak as its square, whose root the reader
+        takes, off the audio thread. */
+    struct Figures
+    {
+        float largestSquare = 0.0f;
+        float sumSquares = 0.0f;
+        int numSamples = 0;
+    };
+
     /** One published block's figures. */
     struct PublishedBlock
     {
-        std::atomic<float> peak { 0.0f };
+        std::atomic<float> largestSquare { 0.0f };
         std::atomic<float> sumSquares { 0.0f };
         std::atomic<int> numSamples { 0 };
     };
@@ -50,10 +59,13 @@ private:
         std::atomic<std::uint32_t> published { 0 };
         std::atomic<std::uint32_t> taken { 0 };
         /** Audio thread only: figures not yet published because the queue was full. */
-        Reading waiting;
+        Figures waiting;
     };
 
-    void publish (ChannelQueue& queue, float peak, float sumSquares, int numSamples) noexcept;
+    /** Adds a block's figures to figures gathered before it, as a running total would: the peak
+        only ever grows and the sums add in block order. */
+    static void combine (Figures& total, float largestSquare, float sumSquares, int numSamples) noexcept;
+    void publish (ChannelQueue& queue, float largestSquare, float sumSquares, int numSamples) noexcept;
 
     ChannelQueue queues[2];
     std::atomic<int> numChannels { 2 };
