@@ -327,16 +327,14 @@ juce::Component* HeaderBar::alertParent()
     return top;
 }
 
-// The caller has found an alertParent: an alert window is only built with a display to lay it out on.
-void HeaderBar::showAlert (std::unique_ptr<juce::AlertWindow> HeaderBar::*slot, std::unique_ptr<juce::AlertWindow> alert,
-                           std::function<void (int)> onResult)
+// The caller has found the alertParent first: an alert window is only built with a display to lay it out on.
+void HeaderBar::showAlert (juce::Component& parent, std::unique_ptr<juce::AlertWindow> HeaderBar::*slot,
+                           std::unique_ptr<juce::AlertWindow> alert, std::function<void (int)> onResult)
 {
-    auto* top = alertParent();
-    jassert (top != nullptr);
     this->*slot = std::move (alert);
     auto& shown = *(this->*slot);
-    top->addAndMakeVisible (shown);
-    shown.setCentrePosition (top->getWidth() / 2, top->getHeight() / 2);
+    parent.addAndMakeVisible (shown);
+    shown.setCentrePosition (parent.getWidth() / 2, parent.getHeight() / 2);
     shown.enterModalState (true, juce::ModalCallbackFunction::create (std::move (onResult)), false);
 }
 
@@ -355,13 +353,14 @@ void HeaderBar::closeAlertLater (std::unique_ptr<juce::AlertWindow> HeaderBar::*
 
 void HeaderBar::showNotice (const juce::String& title, const juce::String& message)
 {
-    if (alertParent() == nullptr)
+    auto* parent = alertParent();
+    if (parent == nullptr)
         return;
     auto alert = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, nullptr);
     alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     const juce::Component::SafePointer<HeaderBar> header (this);
     const juce::Component::SafePointer<juce::Component> shown (alert.get());
-    showAlert (&HeaderBar::notice, std::move (alert), [header, shown] (int)
+    showAlert (*parent, &HeaderBar::notice, std::move (alert), [header, shown] (int)
                {
                    if (header != nullptr)
                        header->closeAlertLater (&HeaderBar::notice, shown.getComponent());
@@ -371,7 +370,8 @@ void HeaderBar::showNotice (const juce::String& title, const juce::String& messa
 void HeaderBar::showTextPrompt (const juce::String& title, const juce::String& initialText, const juce::String& okText,
                                 TextResult onResult)
 {
-    if (alertParent() == nullptr)
+    auto* parent = alertParent();
+    if (parent == nullptr)
         return;
     auto alert = std::make_unique<juce::AlertWindow> (title, juce::String(), juce::MessageBoxIconType::NoIcon, nullptr);
     alert->addTextEditor ("text", initialText, {}, false);
@@ -379,7 +379,7 @@ void HeaderBar::showTextPrompt (const juce::String& title, const juce::String& i
     alert->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
     const juce::Component::SafePointer<HeaderBar> header (this);
     const juce::Component::SafePointer<juce::Component> prompt (alert.get());
-    showAlert (&HeaderBar::textPrompt, std::move (alert), [header, prompt, result = std::move (onResult)] (int code)
+    showAlert (*parent, &HeaderBar::textPrompt, std::move (alert), [header, prompt, result = std::move (onResult)] (int code)
                {
                    if (header != nullptr)
                        header->handleTextPromptResult (code, prompt.getComponent(), result);

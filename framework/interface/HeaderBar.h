@@ -61,8 +61,8 @@ private:
     void handleTextPromptResult (int result, juce::Component* prompt, const TextResult& onResult);
     void showNotice (const juce::String& title, const juce::String& message);
     juce::Component* alertParent();
-    void showAlert (std::unique_ptr<juce::AlertWindow> HeaderBar::*slot, std::unique_ptr<juce::AlertWindow> alert,
-                    std::function<void (int)> onResult);
+    void showAlert (juce::Component& parent, std::unique_ptr<juce::AlertWindow> HeaderBar::*slot,
+                    std::unique_ptr<juce::AlertWindow> alert, std::function<void (int)> onResult);
     void closeAlertLater (std::unique_ptr<juce::AlertWindow> HeaderBar::*slot, juce::Component* alert);
     void paintBrand (juce::Graphics& g);
 
