@@ -156,6 +156,9 @@ private:
     // needs the design it describes in redesign.
     bool finishBandUpdate (int band, const BandTargets& target, const DynamicSettings& dynamics, bool structural,
                            float offsetDb, BandRedesign& redesign);
+    // Publishes the band's dynamic offset; true, with the design in redesign, when the update
+    // is structural or moved its values off the current design.
+    bool askForDesign (int band, const BandTargets& target, bool structural, BandRedesign& redesign);
     // Installs a band's new design: a structural one crossfades from the old cascade, any
     // other glides from the old coefficients across the cell.
     void applyBandDesign (int band, const BandRedesign& redesign, const BiquadSection* sections, int numSections);
@@ -193,6 +196,9 @@ private:
     // From a cell start, updates the bands cell by cell while every band only glides, then
     // runs those cells through the chain in one pass; returns the samples done (0: none).
     int runGlidingCells (float* left, float* right, int numSamples, bool stereoInput, const BandTargets* targets);
+    // Reads every band's targets into next; whether each band still only glides on them, as it
+    // did on before, and some band still changes.
+    bool readGlidingTargets (const BandTargets* before, BandTargets* next) const;
     // Takes the glides of the chained bands for a cell into cellGlides and moves them to the cell's end.
     void recordCell (int cell, bool stereoInput);
     // Runs the recorded cells through the chain; returns the samples done.

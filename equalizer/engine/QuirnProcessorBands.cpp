@@ -55,6 +55,29 @@ void QuirnProcessor::readAllBandTargets (float gainScale, BandTargets* targets) 
         targets[i] = readBandTargets (i, gainScale);
 }
 
+inline bool QuirnProcessor::glidesOnAsBefore (const BandTargets& before, const BandTargets& now)
+{
+    if (now.on != before.on)
+        return false;
+    return ! now.on
+           || (now.placement == before.placement && now.type == before.type && now.slope == before.slope
+               && now.bellSlope == before.bellSlope && ! (typeHasDynamics (now.type) && now.dynamicRange != 0.0f));
+}
+
+bool QuirnProcessor::readGlidingTargets (const BandTargets* before, BandTargets* next) const
+{
+    // Every band only glided into this cell, so each still only glides while the settings
+    // that decide it hold.
+    const float gainScale = gainScaleParameter->get();
+    bool glideOnly = true;
+    for (int i = 0; i < numBands; ++i)
+    {
+        next[i] = readBandTargets (i, gainScale);
+        glideOnly = glideOnly && glidesOnAsBefore (before[i], next[i]);
+    }
+    return glideOnly && ! allBandsSteady (next);
+}
+
 //==============================================================================
 void QuirnProcessor::prepareEffect (double newSampleRate, int maximumBlockSize)
 {
@@ -426,11 +449,11 @@ void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& targe
 
 bool QuirnProcessor::glideBand (int i, const BandTargets& target)
 {
-    auto& dynamics = updateScratch.dynamics[i];
     auto& redesign = updateScratch.redesigns[i];
     if (! target.on)
     {
         // A band that is off stays idle: the whole update only follows its placement.
+        auto& dynamics = updateScratch.dynamics[i];
         bool structural = false;
         return updateBand (i, target, structural, dynamics)
                && finishBandUpdate (i, target, dynamics, structural, 0.0f, redesign);
@@ -443,23 +466,27 @@ bool QuirnProcessor::glideBand (int i, const BandTargets& target)
     glideSmoothedValues (b, target, glideAlphaOf (b));
     b.dynamicActive = false;
     b.justCopied = false;
-    dynamics = {};
-    dynamics.type = target.type;
-    dynamics.rangeDb = target.dynamicRange;
-    dynamics.gainScale = target.gainScale;
-    return finishBandUpdate (i, target, dynamics, false, 0.0f, redesign);
+    b.dynamicOffsetDb = limitDynamicOffset (b.smoothedGain, 0.0f, target.gainScale);
+    return askForDesign (i, target, false, redesign);
 }
 
 bool QuirnProcessor::finishBandUpdate (int i, const BandTargets& target, const DynamicSettings& dynamics,
                                        bool structural, float offsetDb, BandRedesign& redesign)
 {
-    auto& b = bands[static_cast<size_t> (i)];
-    setDynamicOffset (b, dynamics, offsetDb);
-    dynamicGainDb[static_cast<size_t> (i)].store (b.dynamicOffsetDb, std::memory_order_relaxed);
+    setDynamicOffset (bands[static_cast<size_t> (i)], dynamics, offsetDb);
+    return askForDesign (i, target, structural, redesign);
+}
 
+inline bool QuirnProcessor::askForDesign (int i, const BandTargets& target, bool structural, BandRedesign& redesign)
+{
+    auto& b = bands[static_cast<size_t> (i)];
     const float gain = b.smoothedGain + b.dynamicOffsetDb;
     const bool gainSame = b.dynamicActive ? std::abs (gain - b.designedGain) < 0.01f : gain == b.designedGain;
-    if (! structural && gainSame && b.smoothedFrequency == b.designedFrequency && b.smoothedQ == b.designedQ)
+    const bool same = ! structural && gainSame && b.smoothedFrequency == b.designedFrequency
+                      && b.smoothedQ == b.designedQ;
+    // Published after the band's own fields are read, which the store would make the compiler load again.
+    dynamicGainDb[static_cast<size_t> (i)].store (b.dynamicOffsetDb, std::memory_order_relaxed);
+    if (same)
         return false;
 
     b.designedFrequency = b.smoothedFrequency;

@@ -210,15 +210,6 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     chainBandCount = 0;
 }
 
-bool QuirnProcessor::glidesOnAsBefore (const BandTargets& before, const BandTargets& now)
-{
-    if (now.on != before.on)
-        return false;
-    return ! now.on
-           || (now.placement == before.placement && now.type == before.type && now.slope == before.slope
-               && now.bellSlope == before.bellSlope && ! (typeHasDynamics (now.type) && now.dynamicRange != 0.0f));
-}
-
 bool QuirnProcessor::bandOnlyGlides (int i, const BandTargets& t, bool stereoInput) const
 {
     const auto& b = bands[static_cast<size_t> (i)];
@@ -244,22 +235,32 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
             return 0;
 
     // The bands processBands would chain, with their stage counts.
-    const auto gatherChain = [this] (int* order, int* counts)
+    const auto chains = [] (const BandState& b) { return (b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0; };
+    int counts[numBands] {};
+    chainBandCount = 0;
+    for (int i = 0; i < numBands; ++i)
     {
-        int gathered = 0;
+        if (chains (bands[static_cast<size_t> (i)]))
+        {
+            chainBands[chainBandCount] = i;
+            counts[chainBandCount++] = bands[static_cast<size_t> (i)].cascade.count;
+        }
+    }
+    // Whether an update left those bands, and only those, chained with the same stage counts.
+    const auto chainHolds = [&]
+    {
+        int g = 0;
         for (int i = 0; i < numBands; ++i)
         {
             const auto& b = bands[static_cast<size_t> (i)];
-            if ((b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0)
-            {
-                order[gathered] = i;
-                counts[gathered++] = b.cascade.count;
-            }
+            if (! chains (b))
+                continue;
+            if (g == chainBandCount || chainBands[g] != i || counts[g] != b.cascade.count)
+                return false;
+            ++g;
         }
-        return gathered;
+        return g == chainBandCount;
     };
-    int counts[numBands] {};
-    chainBandCount = gatherChain (chainBands, counts);
     int stages = 0;
     forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
                         [&stages] (BandState& b, bool, bool) { stages += b.cascade.count; });
@@ -279,22 +280,12 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
         if (cell > 0)
         {
             BandTargets* next = read[cell % 2];
-            readAllBandTargets (gainScaleParameter->get(), next);
-            // Every band only glided into this cell, so each still only glides while the
-            // settings that decide it hold.
-            bool glideOnly = ! allBandsSteady (next);
-            for (int i = 0; i < numBands; ++i)
-                glideOnly = glideOnly && glidesOnAsBefore (targets[i], next[i]);
-            if (! glideOnly)
+            if (! readGlidingTargets (targets, next))
                 return runCellsInChain (left, right, cell, stereoInput);
             targets = next;
         }
         updateGlidingBands (targets);
-        int order[numBands], updatedCounts[numBands];
-        const bool sameChain = gatherChain (order, updatedCounts) == chainBandCount
-                               && std::equal (order, order + chainBandCount, chainBands)
-                               && std::equal (updatedCounts, updatedCounts + chainBandCount, counts);
-        if (! sameChain)
+        if (! chainHolds())
         {
             // This cell, already updated, runs on its own after those before it.
             const int done = runCellsInChain (left, right, cell, stereoInput);
@@ -308,21 +299,23 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
 
 void QuirnProcessor::recordCell (int cell, bool stereoInput)
 {
-    int index = 0, g = 0;
+    auto* recordedFrom = cellFrom + cell * CellGlides::maxStages;
+    auto* recordedTo = cellTo + cell * CellGlides::maxStages;
+    auto* interpolating = cellInterpolating[cell];
+    int index = 0;
     forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
                         [&] (BandState& b, bool leftLane, bool rightLane)
     {
-        cellInterpolating[cell][g++] = b.interpolating;
+        const bool glides = b.interpolating;
+        *interpolating++ = glides;
         for (int k = 0; k < b.cascade.count; ++k, ++index)
         {
             auto& coefficients = b.cascade.stages[k].coefficients;
-            const auto& from = b.interpolating ? b.fromCoefficients[k] : coefficients;
-            const auto& to = b.interpolating ? b.toCoefficients[k] : from;
+            const auto& from = recordedFrom[index] = glides ? b.fromCoefficients[k] : coefficients;
+            const auto& to = recordedTo[index] = glides ? b.toCoefficients[k] : coefficients;
             setCellGlide (cellGlides, cell, index, from, to, leftLane, rightLane);
-            cellFrom[cell * CellGlides::maxStages + index] = from;
-            cellTo[cell * CellGlides::maxStages + index] = to;
             // The cell's end, as processBands leaves it, so that the next update glides on from there.
-            if (b.interpolating)
+            if (glides)
                 coefficients = glideCoefficients (from, to, 1.0);
         }
         b.cascadeFadeBase = b.cascadeFade;

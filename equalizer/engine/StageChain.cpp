@@ -1,6 +1,5 @@
 #include "equalizer/engine/StageChain.h"
 
-#include <emmintrin.h>
 #include <initializer_list>
 
 namespace quirn
@@ -8,38 +7,9 @@ namespace quirn
 
 namespace
 {
-// A field of both lanes, left then right, in one store.
-void storePair (double (&field)[2], double left, double right) { _mm_storeu_pd (field, _mm_set_pd (right, left)); }
-
-template <typename Value>
-void storePair (Value (&field)[2], Value left, Value right)
-{
-    field[0] = left;
-    field[1] = right;
-}
-
-// The coefficients of stage index of a chain or of a cell's glides at r = 0, each lane its own.
-template <typename Glides>
-void setStarts (Glides& g, int index, const BiquadSection& left, const BiquadSection& right)
-{
-    storePair (g.b0[index], left.b0, right.b0);
-    storePair (g.b1[index], left.b1, right.b1);
-    storePair (g.b2[index], left.b2, right.b2);
-    storePair (g.a1[index], left.a1, right.a1);
-    storePair (g.a2[index], left.a2, right.a2);
-}
-
-// Their changes per unit of r, as from each lane's `from` at r = 0 to its `to` at r = 1.
-template <typename Glides>
-void setChanges (Glides& g, int index, const BiquadSection& fromLeft, const BiquadSection& toLeft,
-                 const BiquadSection& fromRight, const BiquadSection& toRight)
-{
-    storePair (g.db0[index], toLeft.b0 - fromLeft.b0, toRight.b0 - fromRight.b0);
-    storePair (g.db1[index], toLeft.b1 - fromLeft.b1, toRight.b1 - fromRight.b1);
-    storePair (g.db2[index], toLeft.b2 - fromLeft.b2, toRight.b2 - fromRight.b2);
-    storePair (g.da1[index], toLeft.a1 - fromLeft.a1, toRight.a1 - fromRight.a1);
-    storePair (g.da2[index], toLeft.a2 - fromLeft.a2, toRight.a2 - fromRight.a2);
-}
+using stageLanes::setGlide;
+using stageLanes::setStarts;
+using stageLanes::storePair;
 
 void setNoChanges (StageChain& chain, int index)
 {
@@ -65,17 +35,6 @@ int appendLanes (StageChain& chain, const CascadeStage& stage, bool left, bool r
 
 bool laneFlagged (int lane, bool left, bool right) { return lane == 0 ? left : right; }
 
-// Stage index of a chain or of a cell's glides glides from `from` at r = 0 to `to` at r = 1 in
-// the lanes flagged; the others pass unchanged.
-template <typename Glides>
-void setGlide (Glides& g, int index, const BiquadSection& from, const BiquadSection& to, bool left, bool right)
-{
-    const BiquadSection identity;
-    const auto& fromLeft = left ? from : identity;
-    const auto& fromRight = right ? from : identity;
-    setStarts (g, index, fromLeft, fromRight);
-    setChanges (g, index, fromLeft, left ? to : identity, fromRight, right ? to : identity);
-}
 } // namespace
 
 void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool right)
@@ -141,12 +100,6 @@ void beginCellGlides (CellGlides& glides, int cells, int stages)
     for (int cell = 0; cell < cells; ++cell)
         for (int k = stages; k < quadsOf (stages); ++k)
             setGlide (glides.byCell[cell], k, identity, identity, true, true);
-}
-
-void setCellGlide (CellGlides& glides, int cell, int stage, const BiquadSection& from, const BiquadSection& to,
-                   bool left, bool right)
-{
-    setGlide (glides.byCell[cell], stage, from, to, left, right);
 }
 
 void glideByCells (StageChain& chain, const CellGlides& glides, int length)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "equalizer/engine/CascadeStage.h"
+#include "equalizer/engine/StageLanes.h"
 
 #include <cstdint>
 
@@ -123,9 +124,13 @@ void beginCellGlides (CellGlides& glides, int cells, int stages);
 bool cellGlidesFit (int cells, int stages);
 
 // Sets stage's entry in cell: its coefficients glide from `from` at r = 0 to `to` at r = 1 in
-// the channels flagged, each as from + (to - from) r; the others pass unchanged.
-void setCellGlide (CellGlides& glides, int cell, int stage, const BiquadSection& from, const BiquadSection& to,
-                   bool left, bool right);
+// the channels flagged, each as from + (to - from) r; the others pass unchanged. Inline, as it
+// runs for every stage of every cell.
+inline void setCellGlide (CellGlides& glides, int cell, int stage, const BiquadSection& from, const BiquadSection& to,
+                          bool left, bool right)
+{
+    stageLanes::setGlide (glides.byCell[cell], stage, from, to, left, right);
+}
 
 // Lets every stage of the chain glide cell by cell as glides say over its next run, which
 // starts at a cell start and covers glides.cells whole cells of length frames.
