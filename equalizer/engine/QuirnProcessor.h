@@ -140,9 +140,14 @@ private:
     // Designs and installs the new designs updateScratch holds, the batches each in one go.
     void applyRedesigns();
     // The update of a band that only glides or stays idle; true when it needs a new design.
-    bool glideBand (int band, const BandTargets& target);
+    // step and exponent are enableStep and glideExponent.
+    bool glideBand (int band, const BandTargets& target, float step, float exponent);
     // The smoothing coefficient of a cell, remembered by the band.
     float glideAlphaOf (BandState& band) const;
+    // The same for the exponent of glideExponent.
+    static float glideAlphaOf (BandState& band, float exponent);
+    // The exponent x of the smoothing coefficient of a cell, 1 - exp (x).
+    float glideExponent() const;
     // The enable fade's step over a cell.
     float enableStep() const;
     // One cell of the band's glide of frequency, gain and Q towards the targets.

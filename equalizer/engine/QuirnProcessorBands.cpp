@@ -278,8 +278,10 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
 void QuirnProcessor::updateGlidingBands (const BandTargets* targets)
 {
     auto& s = updateScratch;
+    // The same for every band, worked out once.
+    const float step = enableStep(), exponent = glideExponent();
     for (int i = 0; i < numBands; ++i)
-        s.redesigned[i] = glideBand (i, targets[i]);
+        s.redesigned[i] = glideBand (i, targets[i], step, exponent);
     applyRedesigns();
 }
 
@@ -416,11 +418,18 @@ bool QuirnProcessor::updateBand (int i, const BandTargets& target, bool& structu
     return true;
 }
 
-float QuirnProcessor::glideAlphaOf (BandState& b) const
+float QuirnProcessor::glideAlphaOf (BandState& b) const { return glideAlphaOf (b, glideExponent()); }
+
+float QuirnProcessor::glideAlphaOf (BandState& b, float exponent)
+{
+    return b.glideAlpha.of (exponent, [] (float x) { return 1.0f - std::exp (x); });
+}
+
+float QuirnProcessor::glideExponent() const
 {
     const float fs = static_cast<float> (currentSampleRate);
     const float len = static_cast<float> (subBlockLength);
-    return b.glideAlpha.of (-len / (fs * 0.025f), [] (float x) { return 1.0f - std::exp (x); });
+    return -len / (fs * 0.025f);
 }
 
 float QuirnProcessor::enableStep() const
@@ -447,7 +456,7 @@ void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& targe
     b.smoothedQ = arrived ? target.q : q;
 }
 
-bool QuirnProcessor::glideBand (int i, const BandTargets& target)
+bool QuirnProcessor::glideBand (int i, const BandTargets& target, float step, float exponent)
 {
     auto& redesign = updateScratch.redesigns[i];
     if (! target.on)
@@ -461,9 +470,9 @@ bool QuirnProcessor::glideBand (int i, const BandTargets& target)
     // Its fade is full, its structure holds and its dynamics stay off: only its values move.
     auto& b = bands[static_cast<size_t> (i)];
     b.enableStart = b.enable;
-    b.enable = std::min (b.enable + enableStep(), 1.0f);
+    b.enable = std::min (b.enable + step, 1.0f);
     b.interpolating = false;
-    glideSmoothedValues (b, target, glideAlphaOf (b));
+    glideSmoothedValues (b, target, glideAlphaOf (b, exponent));
     b.dynamicActive = false;
     b.justCopied = false;
     b.dynamicOffsetDb = limitDynamicOffset (b.smoothedGain, 0.0f, target.gainScale);

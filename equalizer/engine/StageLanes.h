@@ -47,6 +47,13 @@ inline void setChanges (Glides& g, int index, const BiquadSection& fromLeft, con
 template <typename Glides>
 inline void setGlide (Glides& g, int index, const BiquadSection& from, const BiquadSection& to, bool left, bool right)
 {
+    // Most stages filter both lanes: their glide needs no identity.
+    if (left && right)
+    {
+        setStarts (g, index, from, from);
+        setChanges (g, index, from, to, from, to);
+        return;
+    }
     const BiquadSection identity;
     const auto& fromLeft = left ? from : identity;
     const auto& fromRight = right ? from : identity;
