@@ -251,9 +251,9 @@ private:
     // The detectors of the chained dynamic bands, fed by the chain's taps.
     DetectorBank detectorBank;
     // The glides of the cells run in one pass, and per cell and chained stage the band's own
-    // coefficients (from and to) and per chained band whether it glides, to run them again one by one.
+    // coefficients at the cell's end and per chained band whether it glides, to run them again
+    // one by one (the glides hold where each starts).
     CellGlides cellGlides;
-    BiquadSection cellFrom[CellGlides::capacity];
     BiquadSection cellTo[CellGlides::capacity];
     bool cellInterpolating[maxSteadyRun / subBlockLength][numBands] {};
 

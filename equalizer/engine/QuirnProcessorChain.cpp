@@ -299,7 +299,6 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
 
 void QuirnProcessor::recordCell (int cell, bool stereoInput)
 {
-    auto* recordedFrom = cellFrom + cell * CellGlides::maxStages;
     auto* recordedTo = cellTo + cell * CellGlides::maxStages;
     auto* interpolating = cellInterpolating[cell];
     int index = 0;
@@ -311,7 +310,7 @@ void QuirnProcessor::recordCell (int cell, bool stereoInput)
         for (int k = 0; k < b.cascade.count; ++k, ++index)
         {
             auto& coefficients = b.cascade.stages[k].coefficients;
-            const auto& from = recordedFrom[index] = glides ? b.fromCoefficients[k] : coefficients;
+            const auto& from = glides ? b.fromCoefficients[k] : coefficients;
             const auto& to = recordedTo[index] = glides ? b.toCoefficients[k] : coefficients;
             setCellGlide (cellGlides, cell, index, from, to, leftLane, rightLane);
             // The cell's end, as processBands leaves it, so that the next update glides on from there.
@@ -351,7 +350,7 @@ int QuirnProcessor::runCellsInChain (float* left, float* right, int cells, bool 
         for (int cell = 0; cell < cells; ++cell)
         {
             int index = 0, g = 0;
-            forEachChainedBand (bands, chainBands, bandCount, stereoInput, [&] (BandState& b, bool, bool)
+            forEachChainedBand (bands, chainBands, bandCount, stereoInput, [&] (BandState& b, bool leftLane, bool)
             {
                 b.interpolating = cellInterpolating[cell][g++];
                 for (int k = 0; k < b.cascade.count; ++k, ++index)
@@ -359,7 +358,8 @@ int QuirnProcessor::runCellsInChain (float* left, float* right, int cells, bool 
                     const int entry = cell * CellGlides::maxStages + index;
                     if (b.interpolating)
                     {
-                        b.fromCoefficients[k] = cellFrom[entry];
+                        // A lane the band filters starts from the band's own coefficients.
+                        b.fromCoefficients[k] = cellGlideStart (cellGlides, cell, index, leftLane ? 0 : 1);
                         b.toCoefficients[k] = cellTo[entry];
                     }
                     b.cascade.stages[k].coefficients = cellTo[entry];

@@ -102,6 +102,12 @@ void beginCellGlides (CellGlides& glides, int cells, int stages)
             setGlide (glides.byCell[cell], k, identity, identity, true, true);
 }
 
+BiquadSection cellGlideStart (const CellGlides& glides, int cell, int stage, int lane)
+{
+    const auto& g = glides.byCell[cell];
+    return { g.b0[stage][lane], g.b1[stage][lane], g.b2[stage][lane], g.a1[stage][lane], g.a2[stage][lane] };
+}
+
 void glideByCells (StageChain& chain, const CellGlides& glides, int length)
 {
     chain.cellGlides = &glides;

@@ -132,6 +132,9 @@ inline void setCellGlide (CellGlides& glides, int cell, int stage, const BiquadS
     stageLanes::setGlide (glides.byCell[cell], stage, from, to, left, right);
 }
 
+// The coefficients stage's entry in cell starts from in lane (0 left, 1 right).
+BiquadSection cellGlideStart (const CellGlides& glides, int cell, int stage, int lane);
+
 // Lets every stage of the chain glide cell by cell as glides say over its next run, which
 // starts at a cell start and covers glides.cells whole cells of length frames.
 void glideByCells (StageChain& chain, const CellGlides& glides, int length);
