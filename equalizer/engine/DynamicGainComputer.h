@@ -27,12 +27,20 @@ float dynamicGainOffset (float envelope, float thresholdDb, int ratioIndex, int 
 // in vectors of the chain kernels' instruction set.
 void computeDynamicGainOffsets (DynamicGainLanes& lanes, int count);
 
-// The offset left after the band's total gain is held within +-30 dB x max(scale, 1),
-// where gainScale is the "gainScale" value in percent.
+// The bound of a band's total gain in dB, 30 x max(scale, 1), where gainScale is the
+// "gainScale" value in percent.
+inline float totalGainLimit (float gainScale) { return 30.0f * std::max (gainScale / 100.0f, 1.0f); }
+
+// The offset left after the band's total gain is held within +-limit dB.
+inline float limitDynamicOffsetTo (float staticGainDb, float offsetDb, float limit)
+{
+    return std::clamp (staticGainDb + offsetDb, -limit, limit) - staticGainDb;
+}
+
+// The offset left after the band's total gain is held within +-totalGainLimit (gainScale).
 inline float limitDynamicOffset (float staticGainDb, float offsetDb, float gainScale)
 {
-    const float limit = 30.0f * std::max (gainScale / 100.0f, 1.0f);
-    return std::clamp (staticGainDb + offsetDb, -limit, limit) - staticGainDb;
+    return limitDynamicOffsetTo (staticGainDb, offsetDb, totalGainLimit (gainScale));
 }
 
 } // namespace quirn

@@ -139,9 +139,15 @@ private:
     void updateGlidingBands (const BandTargets* targets);
     // Designs and installs the new designs updateScratch holds, the batches each in one go.
     void applyRedesigns();
+    // What the updates of a cell's gliding bands share, worked out once: enableStep,
+    // glideExponent and the totalGainLimit of the last gain scale.
+    struct GlideSteps
+    {
+        float enableStep, exponent;
+        FloatMemo offsetLimit;
+    };
     // The update of a band that only glides or stays idle; true when it needs a new design.
-    // step and exponent are enableStep and glideExponent.
-    bool glideBand (int band, const BandTargets& target, float step, float exponent);
+    bool glideBand (int band, const BandTargets& target, GlideSteps& steps);
     // The smoothing coefficient of a cell, remembered by the band.
     float glideAlphaOf (BandState& band) const;
     // The same for the exponent of glideExponent.

@@ -278,10 +278,9 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
 void QuirnProcessor::updateGlidingBands (const BandTargets* targets)
 {
     auto& s = updateScratch;
-    // The same for every band, worked out once.
-    const float step = enableStep(), exponent = glideExponent();
+    GlideSteps steps { enableStep(), glideExponent(), {} };
     for (int i = 0; i < numBands; ++i)
-        s.redesigned[i] = glideBand (i, targets[i], step, exponent);
+        s.redesigned[i] = glideBand (i, targets[i], steps);
     applyRedesigns();
 }
 
@@ -437,18 +436,17 @@ float QuirnProcessor::enableStep() const
     return static_cast<float> (subBlockLength) / (static_cast<float> (currentSampleRate) * 0.02f);
 }
 
-void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& target, float alpha)
+inline void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& target, float alpha)
 {
     // A value left not finite by a setting that was not a number starts again on its
     // target: no glide leads away from it.
-    b.smoothedFrequency = restartedIfNotFinite (b.smoothedFrequency, target.frequency);
-    b.smoothedGain = restartedIfNotFinite (b.smoothedGain, target.gain);
-    b.smoothedQ = restartedIfNotFinite (b.smoothedQ, target.q);
+    const float frequency = restartedIfNotFinite (b.smoothedFrequency, target.frequency);
+    const float gain = restartedIfNotFinite (b.smoothedGain, target.gain);
+    const float quality = restartedIfNotFinite (b.smoothedQ, target.q);
     // Frequency and Q glide in equal musical steps, the gain in equal dB steps.
-    const float f = glideInLogDomain (b.smoothedFrequency, target.frequency, alpha, b.frequencyLog,
-                                      b.frequencyTargetLog);
-    const float g = b.smoothedGain + (target.gain - b.smoothedGain) * alpha;
-    const float q = glideInLogDomain (b.smoothedQ, target.q, alpha, b.qLog, b.qTargetLog);
+    const float f = glideInLogDomain (frequency, target.frequency, alpha, b.frequencyLog, b.frequencyTargetLog);
+    const float g = gain + (target.gain - gain) * alpha;
+    const float q = glideInLogDomain (quality, target.q, alpha, b.qLog, b.qTargetLog);
     const bool arrived = std::abs (f - target.frequency) < target.frequency * 0.0001f
                          && std::abs (g - target.gain) < 0.001f && std::abs (q - target.q) < target.q * 0.0001f;
     b.smoothedFrequency = arrived ? target.frequency : f;
@@ -456,7 +454,7 @@ void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& targe
     b.smoothedQ = arrived ? target.q : q;
 }
 
-bool QuirnProcessor::glideBand (int i, const BandTargets& target, float step, float exponent)
+bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& steps)
 {
     auto& redesign = updateScratch.redesigns[i];
     if (! target.on)
@@ -470,12 +468,13 @@ bool QuirnProcessor::glideBand (int i, const BandTargets& target, float step, fl
     // Its fade is full, its structure holds and its dynamics stay off: only its values move.
     auto& b = bands[static_cast<size_t> (i)];
     b.enableStart = b.enable;
-    b.enable = std::min (b.enable + step, 1.0f);
+    b.enable = std::min (b.enable + steps.enableStep, 1.0f);
     b.interpolating = false;
-    glideSmoothedValues (b, target, glideAlphaOf (b, exponent));
+    glideSmoothedValues (b, target, glideAlphaOf (b, steps.exponent));
     b.dynamicActive = false;
     b.justCopied = false;
-    b.dynamicOffsetDb = limitDynamicOffset (b.smoothedGain, 0.0f, target.gainScale);
+    const float limit = steps.offsetLimit.of (target.gainScale, totalGainLimit);
+    b.dynamicOffsetDb = limitDynamicOffsetTo (b.smoothedGain, 0.0f, limit);
     return askForDesign (i, target, false, redesign);
 }
 
