@@ -49,4 +49,12 @@ struct BandState
     FloatMemo glideAlpha;                    // 1 - exp (-len / (fs 0.025)) for the last len / fs
 };
 
+// Moves a gliding band's coefficients to position r (0 to 1) of their glide across the cell.
+inline void glideBandCoefficients (BandState& band, double r)
+{
+    if (band.interpolating)
+        for (int k = 0; k < band.cascade.count; ++k)
+            band.cascade.stages[k].coefficients = glideCoefficients (band.fromCoefficients[k], band.toCoefficients[k], r);
+}
+
 } // namespace quirn

@@ -602,9 +602,7 @@ void QuirnProcessor::runBandPiece (int i, float* left, float* right, int m, bool
 float QuirnProcessor::interpolateCoefficients (BandState& b, int sample)
 {
     const double r = (sample + 1) / static_cast<double> (subBlockLength);
-    if (b.interpolating)
-        for (int k = 0; k < b.cascade.count; ++k)
-            b.cascade.stages[k].coefficients = glideCoefficients (b.fromCoefficients[k], b.toCoefficients[k], r);
+    glideBandCoefficients (b, r);
     const float v = b.enableStart + (b.enable - b.enableStart) * static_cast<float> (r);
     return smoothstep (v);
 }

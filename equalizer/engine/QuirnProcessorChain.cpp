@@ -145,16 +145,17 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
 
 bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
 {
-    const bool routable = stereoInput || b.stereoMode == placementStereo || b.stereoMode == placementMid
-                          || b.stereoMode == placementSide;
-    // A longer band's fade mixes with a copy of its input, which holds one grid cell; a
-    // detector taps the band's first stage, so it needs a stage and a tap long enough.
+    const int mode = b.stereoMode;
+    const bool routable = stereoInput || mode == placementStereo || mode == placementMid || mode == placementSide;
+    // A longer band's fade mixes with a copy of its input, which holds one grid cell.
     const bool fadeFits = ! isFading (b) || b.cascade.count == 1 || m <= subBlockLength;
-    const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
-    const bool detectorFits = ! b.dynamicActive
-                              || ((leftLane || rightLane) && ! onMidSide (b.stereoMode, stereoInput)
-                                  && m <= DetectorBank::maxFrames);
-    return routable && b.cascadeFade >= 1.0f && fadeFits && detectorFits;
+    if (! (routable && b.cascadeFade >= 1.0f && fadeFits))
+        return false;
+    if (! b.dynamicActive)
+        return true;
+    // A detector taps the band's first stage, so it needs a stage and a tap long enough.
+    const auto [leftLane, rightLane] = chainLanesOf (mode, stereoInput);
+    return (leftLane || rightLane) && ! onMidSide (mode, stereoInput) && m <= DetectorBank::maxFrames;
 }
 
 void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool stereoInput, int pos)
@@ -199,12 +200,10 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     else
     {
         deinterleaveFrames (chainFrames, left, stereoInput ? right : nullptr, m);
-        storeChainedStates (chain, bands, chainBands, chainBandCount, stereoInput, [&] (BandState& b)
-        {
-            // A glide leaves the coefficients of the piece's last sample, as the plain path does.
-            if (b.interpolating)
-                interpolateCoefficients (b, pos + m - 1);
-        });
+        // A glide leaves the coefficients of the piece's last sample, as the plain path does.
+        const double r = (pos + m) / static_cast<double> (subBlockLength);
+        storeChainedStates (chain, bands, chainBands, chainBandCount, stereoInput,
+                            [r] (BandState& b) { glideBandCoefficients (b, r); });
         detectorBank.run (m, stereoInput);
     }
     chainBandCount = 0;

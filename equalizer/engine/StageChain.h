@@ -4,6 +4,7 @@
 #include "equalizer/engine/StageLanes.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace quirn
 {
@@ -92,14 +93,48 @@ struct StageChain
     double rampScale = 1.0 / 32.0;
 };
 
+namespace stageLanes
+{
+// A new stage at the chain's end with the states of stage in the lanes flagged (zero in the
+// others), neither mixed nor tapped; the caller sets its coefficients.
+inline int appendLanes (StageChain& chain, const CascadeStage& stage, bool left, bool right)
+{
+    const int index = chain.count++;
+    storePair (chain.state1[index], left ? stage.state1[0] : 0.0, right ? stage.state1[1] : 0.0);
+    storePair (chain.state2[index], left ? stage.state2[0] : 0.0, right ? stage.state2[1] : 0.0);
+    storePair (chain.wetStart[index], 1.0f, 1.0f);
+    storePair (chain.wetChange[index], 0.0f, 0.0f);
+    storePair (chain.mixLanes[index], 0, 0);
+    chain.taps[index] = nullptr;
+    chain.tapStrides[index] = 2;
+    chain.motion[index] = 0;
+    return index;
+}
+} // namespace stageLanes
+
+// The chain is rebuilt for every grid cell, so the appends and the store of the states are
+// inline: a band's stages are laid out without a call per stage.
+
 // Appends a steady stage; a channel whose flag is false passes unchanged (identity
 // coefficients and zero states for that channel).
-void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool right);
+inline void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool right)
+{
+    const BiquadSection identity;
+    const int index = stageLanes::appendLanes (chain, stage, left, right);
+    stageLanes::setStarts (chain, index, left ? stage.coefficients : identity, right ? stage.coefficients : identity);
+    for (auto* change : { chain.db0, chain.db1, chain.db2, chain.da1, chain.da2 })
+        stageLanes::storePair (change[index], 0.0, 0.0);
+}
 
 // Appends a stage whose coefficients glide from `from` at r = 0 to `to` at r = 1 in the
 // channels flagged, each as from + (to - from) r; the stage's own coefficients are not read.
-void appendGlidingStage (StageChain& chain, const CascadeStage& stage, const BiquadSection& from,
-                         const BiquadSection& to, bool left, bool right);
+inline void appendGlidingStage (StageChain& chain, const CascadeStage& stage, const BiquadSection& from,
+                                const BiquadSection& to, bool left, bool right)
+{
+    const int index = stageLanes::appendLanes (chain, stage, left, right);
+    stageLanes::setGlide (chain, index, from, to, left, right);
+    chain.motion[index] = stageGlides;
+}
 
 // Appends a pass-through stage with zero states.
 void appendIdentityStage (StageChain& chain);
@@ -110,7 +145,12 @@ void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left
 
 // Copies the last stage's input to frames: frame j's left and right at frames[j x stride]
 // and the float after it.
-void tapLastStage (StageChain& chain, float* frames, int stride = 2);
+inline void tapLastStage (StageChain& chain, float* frames, int stride = 2)
+{
+    chain.taps[chain.count - 1] = frames;
+    chain.tapStrides[chain.count - 1] = stride;
+    chain.motion[chain.count - 1] |= stageTapped;
+}
 
 // Places frame 0 of the next run at position (0-based) in a ramp of length frames: r of
 // frame j is (position + j + 1) / length. length must be a power of two.
@@ -140,6 +180,16 @@ BiquadSection cellGlideStart (const CellGlides& glides, int cell, int stage, int
 void glideByCells (StageChain& chain, const CellGlides& glides, int length);
 
 // Copies the states of chain stage index back into stage for the channels flagged.
-void storeStageStates (const StageChain& chain, int index, CascadeStage& stage, bool left, bool right);
+inline void storeStageStates (const StageChain& chain, int index, CascadeStage& stage, bool left, bool right)
+{
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        if (lane == 0 ? left : right)
+        {
+            stage.state1[lane] = chain.state1[index][lane];
+            stage.state2[lane] = chain.state2[index][lane];
+        }
+    }
+}
 
 } // namespace quirn
