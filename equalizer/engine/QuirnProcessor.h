@@ -148,9 +148,7 @@ private:
     };
     // The update of a band that only glides or stays idle; true when it needs a new design.
     bool glideBand (int band, const BandTargets& target, GlideSteps& steps);
-    // The smoothing coefficient of a cell, remembered by the band.
-    float glideAlphaOf (BandState& band) const;
-    // The same for the exponent of glideExponent.
+    // The smoothing coefficient of a cell for the exponent of glideExponent, remembered by the band.
     static float glideAlphaOf (BandState& band, float exponent);
     // The exponent x of the smoothing coefficient of a cell, 1 - exp (x).
     float glideExponent() const;
@@ -162,7 +160,9 @@ private:
     void computeGainOffsets (const int* dynamicBands, int count);
     // Smoothing, enable fade and detector upkeep of one band at a grid cell start, with the
     // dynamic settings it read and whether the update is structural; false when the band is silent.
-    bool updateBand (int band, const BandTargets& target, bool& structural, DynamicSettings& dynamics);
+    // step and exponent are enableStep and glideExponent.
+    bool updateBand (int band, const BandTargets& target, float step, float exponent, bool& structural,
+                     DynamicSettings& dynamics);
     // The rest of a live band's update, given its gain computer's offset: true when the band
     // needs the design it describes in redesign.
     bool finishBandUpdate (int band, const BandTargets& target, const DynamicSettings& dynamics, bool structural,

@@ -259,9 +259,11 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
     bool live[numBands], structural[numBands];
     int dynamicBands[numBands];
     int dynamicCount = 0;
+    // The same for every band, worked out once.
+    const float step = enableStep(), exponent = glideExponent();
     for (int i = 0; i < numBands; ++i)
     {
-        live[i] = updateBand (i, targets[i], structural[i], s.dynamics[i]);
+        live[i] = updateBand (i, targets[i], step, exponent, structural[i], s.dynamics[i]);
         s.offsetDb[i] = 0.0f;
         if (live[i] && bands[static_cast<size_t> (i)].dynamicActive)
             dynamicBands[dynamicCount++] = i;
@@ -340,12 +342,11 @@ void QuirnProcessor::computeGainOffsets (const int* dynamicBands, int count)
         updateScratch.offsetDb[dynamicBands[lane]] = gains.offsetDb[lane];
 }
 
-bool QuirnProcessor::updateBand (int i, const BandTargets& target, bool& structural, DynamicSettings& dynamics)
+bool QuirnProcessor::updateBand (int i, const BandTargets& target, float step, float exponent, bool& structural,
+                                 DynamicSettings& dynamics)
 {
     auto& b = bands[static_cast<size_t> (i)];
     const float fs = static_cast<float> (currentSampleRate);
-    const float alpha = glideAlphaOf (b);
-    const float step = enableStep();
 
     // A new placement crossfades from a copy of the running band.
     if (restartSubBlocks)
@@ -396,7 +397,7 @@ bool QuirnProcessor::updateBand (int i, const BandTargets& target, bool& structu
     }
     else
     {
-        glideSmoothedValues (b, target, alpha);
+        glideSmoothedValues (b, target, glideAlphaOf (b, exponent));
     }
 
     const auto& p = bandParameters[static_cast<size_t> (i)];
@@ -416,8 +417,6 @@ bool QuirnProcessor::updateBand (int i, const BandTargets& target, bool& structu
     tuneBandDynamics (b, dynamics, structural, fs);
     return true;
 }
-
-float QuirnProcessor::glideAlphaOf (BandState& b) const { return glideAlphaOf (b, glideExponent()); }
 
 float QuirnProcessor::glideAlphaOf (BandState& b, float exponent)
 {
@@ -462,7 +461,7 @@ bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& st
         // A band that is off stays idle: the whole update only follows its placement.
         auto& dynamics = updateScratch.dynamics[i];
         bool structural = false;
-        return updateBand (i, target, structural, dynamics)
+        return updateBand (i, target, steps.enableStep, steps.exponent, structural, dynamics)
                && finishBandUpdate (i, target, dynamics, structural, 0.0f, redesign);
     }
     // Its fade is full, its structure holds and its dynamics stay off: only its values move.
