@@ -342,8 +342,8 @@ void QuirnProcessor::computeGainOffsets (const int* dynamicBands, int count)
         updateScratch.offsetDb[dynamicBands[lane]] = gains.offsetDb[lane];
 }
 
-bool QuirnProcessor::updateBand (int i, const BandTargets& target, float step, float exponent, bool& structural,
-                                 DynamicSettings& dynamics)
+inline bool QuirnProcessor::updateBand (int i, const BandTargets& target, float step, float exponent, bool& structural,
+                                        DynamicSettings& dynamics)
 {
     auto& b = bands[static_cast<size_t> (i)];
     const float fs = static_cast<float> (currentSampleRate);
