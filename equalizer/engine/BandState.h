@@ -49,6 +49,13 @@ struct BandState
     FloatMemo glideAlpha;                    // 1 - exp (-len / (fs 0.025)) for the last len / fs
 };
 
+// Whether the band filters in this cell: its enable fade is above zero at either end and it
+// has stages.
+inline bool bandIsLive (const BandState& band)
+{
+    return (band.enable > 0.0f || band.enableStart > 0.0f) && band.cascade.count > 0;
+}
+
 // Moves a gliding band's coefficients to position r (0 to 1) of their glide across the cell.
 inline void glideBandCoefficients (BandState& band, double r)
 {

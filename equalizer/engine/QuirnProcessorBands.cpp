@@ -356,7 +356,7 @@ inline bool QuirnProcessor::updateBand (int i, const BandTargets& target, float 
     }
     else if (target.placement != b.stereoMode)
     {
-        if ((b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0)
+        if (bandIsLive (b))
         {
             auto& outgoing = outgoingBands[static_cast<size_t> (i)];
             outgoing = b;
@@ -552,7 +552,7 @@ void QuirnProcessor::runBandPiece (int i, float* left, float* right, int m, bool
     }
     auto& b = bands[static_cast<size_t> (i)];
     auto& outgoing = outgoingBands[static_cast<size_t> (i)];
-    const bool live = (b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0;
+    const bool live = bandIsLive (b);
     const bool xfade = crossfadeProgress[i] < 1.0f;
 
     if (xfade)

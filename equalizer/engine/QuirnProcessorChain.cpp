@@ -116,7 +116,7 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
     for (int i = 0; i < numBands; ++i)
     {
         auto& b = bands[static_cast<size_t> (i)];
-        const bool live = (b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0;
+        const bool live = bandIsLive (b);
         const bool xfade = crossfadeProgress[i] < 1.0f;
         if (! live && ! xfade)
             continue;
@@ -234,12 +234,11 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
             return 0;
 
     // The bands processBands would chain, with their stage counts.
-    const auto chains = [] (const BandState& b) { return (b.enable > 0.0f || b.enableStart > 0.0f) && b.cascade.count > 0; };
     int counts[numBands] {};
     chainBandCount = 0;
     for (int i = 0; i < numBands; ++i)
     {
-        if (chains (bands[static_cast<size_t> (i)]))
+        if (bandIsLive (bands[static_cast<size_t> (i)]))
         {
             chainBands[chainBandCount] = i;
             counts[chainBandCount++] = bands[static_cast<size_t> (i)].cascade.count;
@@ -252,7 +251,7 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
         for (int i = 0; i < numBands; ++i)
         {
             const auto& b = bands[static_cast<size_t> (i)];
-            if (! chains (b))
+            if (! bandIsLive (b))
                 continue;
             if (g == chainBandCount || chainBands[g] != i || counts[g] != b.cascade.count)
                 return false;

@@ -3,13 +3,7 @@
 namespace quirn
 {
 
-namespace
-{
 using stageLanes::setGlide;
-
-bool laneFlagged (int lane, bool left, bool right) { return lane == 0 ? left : right; }
-
-} // namespace
 
 void appendIdentityStage (StageChain& chain) { appendStage (chain, {}, false, false); }
 
@@ -18,7 +12,7 @@ void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left
     const int index = chain.count - 1;
     for (int lane = 0; lane < 2; ++lane)
     {
-        if (! laneFlagged (lane, left, right))
+        if (! stageLanes::laneFlagged (lane, left, right))
             continue;
         chain.wetStart[index][lane] = wetStart;
         chain.wetChange[index][lane] = wetChange;

@@ -184,7 +184,7 @@ inline void storeStageStates (const StageChain& chain, int index, CascadeStage& 
 {
     for (int lane = 0; lane < 2; ++lane)
     {
-        if (lane == 0 ? left : right)
+        if (stageLanes::laneFlagged (lane, left, right))
         {
             stage.state1[lane] = chain.state1[index][lane];
             stage.state2[lane] = chain.state2[index][lane];

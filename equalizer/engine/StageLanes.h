@@ -9,6 +9,9 @@
 namespace quirn::stageLanes
 {
 
+// Whether lane (0 left, 1 right) is one of those flagged.
+inline bool laneFlagged (int lane, bool left, bool right) { return lane == 0 ? left : right; }
+
 // A field of both lanes, left then right, in one store.
 inline void storePair (double (&field)[2], double left, double right) { _mm_storeu_pd (field, _mm_set_pd (right, left)); }
 
