@@ -24,6 +24,13 @@ struct LanePair
     Value first, second;
 };
 
+// Four values read together, each from its own place in a row of four doubles.
+template <typename Value>
+struct RowLanes
+{
+    Value first, second, third, fourth;
+};
+
 // One double as a lane.
 struct ScalarLane
 {
@@ -69,6 +76,31 @@ struct VectorLane
     // Whether the condition holds in every lane, or in none.
     static bool everywhere (Condition condition) { return count (condition) == width; }
     static bool nowhere (Condition condition) { return count (condition) == 0; }
+
+    // base[index[i]] in lane i.
+    static Vector gather (const double* base, const int* index)
+    {
+        Vector v;
+        for (int i = 0; i < width; ++i)
+            v[i] = base[index[i]];
+        return v;
+    }
+
+    // The row of four doubles at rows + 4 index[i] in lane i, one place of the row per Value; a
+    // file may give a faster way of its instruction set.
+    static RowLanes<Vector> gatherRows (const double* rows, const int* index)
+    {
+        RowLanes<Vector> r;
+        for (int i = 0; i < width; ++i)
+        {
+            const double* row = rows + 4 * index[i];
+            r.first[i] = row[0];
+            r.second[i] = row[1];
+            r.third[i] = row[2];
+            r.fourth[i] = row[3];
+        }
+        return r;
+    }
 
     static Vector select (Condition condition, Vector whenTrue, Vector whenFalse) { return condition ? whenTrue : whenFalse; }
     static LanePair<Vector> select (Condition condition, LanePair<Vector> whenTrue, LanePair<Vector> whenFalse)

@@ -46,36 +46,30 @@ struct GridCandidateLanes
         }
     }
 
-    // base[i x stride] at the index i of point k in each lane; an end of the axis is the same
-    // point in every lane.
-    V pick (const double* base, int stride, int k) const
+    // axis[i] at the index i of point k in each lane; an end of the axis is the same point in
+    // every lane.
+    V pick (const double* axis, int k) const
     {
-        if (k < 2)
-            return Lane::all (base[index[k][0] * stride]);
-        V v;
-        for (int lane = 0; lane < width; ++lane)
-            v[lane] = base[index[k][lane] * stride];
-        return v;
+        return k < 2 ? Lane::all (axis[index[k][0]]) : Lane::gather (axis, index[k]);
     }
 
     int index[count][width];
 };
 
-// The delays z^-1 and z^-2 of grid points, as real and imaginary parts.
-template <typename Value>
-struct DelayLanes
-{
-    Value delay1Real, delay1Imag, delay2Real, delay2Imag;
-};
-
+// The delays z^-1 and z^-2 of grid point k in each lane, as real and imaginary parts (first to
+// fourth: delay1 real and imaginary, delay2 real and imaginary).
 template <typename Lane, typename Grid>
-inline DelayLanes<typename Lane::Value> pickDelayLanes (const Grid& grid, const GridCandidateLanes<Lane>& points, int k)
+inline RowLanes<typename Lane::Value> pickDelayLanes (const Grid& grid, const GridCandidateLanes<Lane>& points, int k)
 {
     // A point holds its four parts side by side: delay1 then delay2, each real then imaginary.
     static_assert (sizeof (grid.point[0]) == 4 * sizeof (double));
-    const auto* parts = reinterpret_cast<const double*> (grid.point);
-    return { points.pick (parts, 4, k), points.pick (parts + 1, 4, k), points.pick (parts + 2, 4, k),
-             points.pick (parts + 3, 4, k) };
+    const auto* rows = reinterpret_cast<const double*> (grid.point);
+    if (k < 2)
+    {
+        const double* row = rows + 4 * points.index[k][0];
+        return { Lane::all (row[0]), Lane::all (row[1]), Lane::all (row[2]), Lane::all (row[3]) };
+    }
+    return Lane::gatherRows (rows, points.index[k]);
 }
 
 template <typename Value, int capacity>
@@ -167,7 +161,7 @@ inline void finishShelfGroups (Shelves& shelves, int count, const Grid* grid)
                                                        loadLanes<V> (shelves.analogTurn[0] + first),
                                                        loadLanes<V> (shelves.analogTurn[1] + first));
                 for (int k = 0; k < Shelves::candidates; ++k)
-                    analog.add (analogGridPower (prototype, points.pick (grid->frequency, 1, k), frequency));
+                    analog.add (analogGridPower (prototype, points.pick (grid->frequency, k), frequency));
             }
 
             if (grid->firstAudible < grid->size)
@@ -178,7 +172,7 @@ inline void finishShelfGroups (Shelves& shelves, int count, const Grid* grid)
                 for (int k = 0; k < Shelves::candidates; ++k)
                 {
                     const auto z = pickDelayLanes (*grid, points, k);
-                    digital.add (digitalGridPower (matched, z.delay1Real, z.delay1Imag, z.delay2Real, z.delay2Imag));
+                    digital.add (digitalGridPower (matched, z.first, z.second, z.third, z.fourth));
                 }
             }
             error = matchErrorLanes (analog, digital);
