@@ -283,10 +283,16 @@ void QuirnProcessor::updateGlidingBands (const BandTargets* targets)
     GlideSteps steps { enableStep(), glideExponent(), {} };
     for (int i = 0; i < numBands; ++i)
         s.redesigned[i] = glideBand (i, targets[i], steps);
-    applyRedesigns();
+    designRedesigns();
 }
 
 void QuirnProcessor::applyRedesigns()
+{
+    designRedesigns();
+    installBatchedDesigns();
+}
+
+void QuirnProcessor::designRedesigns()
 {
     auto& s = updateScratch;
     const bool batch = isUsableSampleRate (currentSampleRate);
@@ -297,6 +303,7 @@ void QuirnProcessor::applyRedesigns()
 
     for (int i = 0; i < numBands; ++i)
     {
+        s.batchedDesign[i] = nullptr;
         if (! s.redesigned[i])
             continue;
         const auto& r = s.redesigns[i];
@@ -316,15 +323,32 @@ void QuirnProcessor::applyRedesigns()
         applyBandDesign (i, r, design.sections, design.count);
     }
 
+    // The bells' sections first, then the shelves'.
     auto* sections = s.sections;
     if (bellCount > 0)
         designTwelveDbBells (bells, bellCount, currentSampleRate, sections);
-    for (int k = 0; k < bellCount; ++k)
-        applyBandDesign (bellBands[k], s.redesigns[bellBands[k]], sections + k, 1);
     if (shelfCount > 0)
-        designTwelveDbShelves (shelves, shelfCount, currentSampleRate, sections);
-    for (int k = 0; k < shelfCount; ++k)
-        applyBandDesign (shelfBands[k], s.redesigns[shelfBands[k]], sections + k, 1);
+        designTwelveDbShelves (shelves, shelfCount, currentSampleRate, sections + bellCount);
+    for (int k = 0; k < bellCount + shelfCount; ++k)
+    {
+        const int i = k < bellCount ? bellBands[k] : shelfBands[k - bellCount];
+        // A design that keeps the band's one stage waits; any other goes in at once.
+        if (s.redesigns[i].structural || bands[static_cast<size_t> (i)].cascade.count != 1)
+            applyBandDesign (i, s.redesigns[i], sections + k, 1);
+        else
+            s.batchedDesign[i] = sections + k;
+    }
+}
+
+void QuirnProcessor::installBatchedDesigns()
+{
+    auto& s = updateScratch;
+    for (int i = 0; i < numBands; ++i)
+    {
+        if (s.batchedDesign[i] != nullptr)
+            applyBandDesign (i, s.redesigns[i], s.batchedDesign[i], 1);
+        s.batchedDesign[i] = nullptr;
+    }
 }
 
 void QuirnProcessor::computeGainOffsets (const int* dynamicBands, int count)
@@ -532,10 +556,7 @@ void QuirnProcessor::applyBandDesign (int i, const BandRedesign& redesign, const
         b.toCoefficients[k] = sections[k];
     }
     b.cascade.count = numSections;
-    b.designedType = redesign.type;
-    b.designedSlope = redesign.slope;
-    b.designedBellSlope = redesign.bellSlope;
-    b.designed = true;
+    markDesigned (b, redesign);
 }
 
 //==============================================================================

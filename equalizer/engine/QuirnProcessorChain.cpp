@@ -259,9 +259,19 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
         }
         return g == chainBandCount;
     };
-    int stages = 0;
-    forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
-                        [&stages] (BandState& b, bool, bool) { stages += b.cascade.count; });
+    // The chained bands that filter a lane, with their lanes, which hold while they glide.
+    GlidingBand gliding[numBands];
+    int glidingCount = 0, stages = 0;
+    for (int g = 0; g < chainBandCount; ++g)
+    {
+        const int i = chainBands[g];
+        const auto [leftLane, rightLane] = chainLanesOf (bands[static_cast<size_t> (i)].stereoMode, stereoInput);
+        if (leftLane || rightLane)
+        {
+            gliding[glidingCount++] = { i, leftLane, rightLane };
+            stages += counts[g];
+        }
+    }
     const int cells = available;
     if (chainBandCount == 0 || ! cellGlidesFit (cells, stages))
     {
@@ -286,23 +296,48 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
         if (! chainHolds())
         {
             // This cell, already updated, runs on its own after those before it.
+            installBatchedDesigns();
             const int done = runCellsInChain (left, right, cell, stereoInput);
             processBands (left + done, stereoInput ? right + done : nullptr, subBlockLength, stereoInput, 0);
             return done + subBlockLength;
         }
-        recordCell (cell, stereoInput);
+        recordCell (cell, gliding, glidingCount);
     }
     return runCellsInChain (left, right, cells, stereoInput);
 }
 
-void QuirnProcessor::recordCell (int cell, bool stereoInput)
+void QuirnProcessor::recordCell (int cell, const GlidingBand* gliding, int count)
 {
     auto* recordedTo = cellTo + cell * CellGlides::maxStages;
     auto* interpolating = cellInterpolating[cell];
     int index = 0;
-    forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
-                        [&] (BandState& b, bool leftLane, bool rightLane)
+    for (int g = 0; g < count; ++g)
     {
+        const auto [i, leftLane, rightLane] = gliding[g];
+        auto& b = bands[static_cast<size_t> (i)];
+        b.cascadeFadeBase = b.cascadeFade;
+        auto& design = updateScratch.batchedDesign[i];
+        if (design != nullptr)
+        {
+            // The waiting design goes in as applyBandDesign would put it, straight into the cell.
+            auto& coefficients = b.cascade.stages[0].coefficients;
+            const auto from = coefficients;
+            const auto to = *design;
+            recordedTo[index] = to;
+            b.fromCoefficients[0] = from;
+            b.toCoefficients[0] = to;
+            b.interpolating = true;
+            markDesigned (b, updateScratch.redesigns[i]);
+            design = nullptr;
+            *interpolating++ = true;
+            // Spelt out for a band on both lanes, the common case, which then needs no identity.
+            if (leftLane && rightLane)
+                stageLanes::setBothLanesGlide (cellGlides.byCell[cell], index++, from, to);
+            else
+                setCellGlide (cellGlides, cell, index++, from, to, leftLane, rightLane);
+            coefficients = glideCoefficients (from, to, 1.0);
+            continue;
+        }
         const bool glides = b.interpolating;
         *interpolating++ = glides;
         for (int k = 0; k < b.cascade.count; ++k, ++index)
@@ -315,8 +350,7 @@ void QuirnProcessor::recordCell (int cell, bool stereoInput)
             if (glides)
                 coefficients = glideCoefficients (from, to, 1.0);
         }
-        b.cascadeFadeBase = b.cascadeFade;
-    });
+    }
 }
 
 int QuirnProcessor::runCellsInChain (float* left, float* right, int cells, bool stereoInput)

@@ -46,17 +46,31 @@ inline void setChanges (Glides& g, int index, const BiquadSection& fromLeft, con
 }
 
 // Stage index of a chain or of a cell's glides glides from `from` at r = 0 to `to` at r = 1 in
+// both lanes.
+template <typename Glides>
+inline void setBothLanesGlide (Glides& g, int index, const BiquadSection& from, const BiquadSection& to)
+{
+    const auto both = [] (double (&field)[2], double value) { storePair (field, value, value); };
+    both (g.b0[index], from.b0);
+    both (g.b1[index], from.b1);
+    both (g.b2[index], from.b2);
+    both (g.a1[index], from.a1);
+    both (g.a2[index], from.a2);
+    both (g.db0[index], to.b0 - from.b0);
+    both (g.db1[index], to.b1 - from.b1);
+    both (g.db2[index], to.b2 - from.b2);
+    both (g.da1[index], to.a1 - from.a1);
+    both (g.da2[index], to.a2 - from.a2);
+}
+
+// Stage index of a chain or of a cell's glides glides from `from` at r = 0 to `to` at r = 1 in
 // the lanes flagged; the others pass unchanged.
 template <typename Glides>
 inline void setGlide (Glides& g, int index, const BiquadSection& from, const BiquadSection& to, bool left, bool right)
 {
     // Most stages filter both lanes: their glide needs no identity.
     if (left && right)
-    {
-        setStarts (g, index, from, from);
-        setChanges (g, index, from, to, from, to);
-        return;
-    }
+        return setBothLanesGlide (g, index, from, to);
     const BiquadSection identity;
     const auto& fromLeft = left ? from : identity;
     const auto& fromRight = right ? from : identity;
