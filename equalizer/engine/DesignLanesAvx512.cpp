@@ -17,8 +17,10 @@
 QUIRN_BUILD_FOR ("avx512f")
 
 #include "equalizer/engine/DynamicGainFormula.h"
+#include "equalizer/engine/FourDoubleLane.h"
 #include "equalizer/engine/MatchedLanes.h"
 #include "equalizer/engine/ShelfGroups.h"
+#include "equalizer/engine/TwoDoubleLane.h"
 
 namespace quirn
 {
@@ -69,12 +71,12 @@ void designBellLanesAvx512 (BellLanes& bells, int count, double sampleRate)
 
 void designShelfLanesAvx512 (ShelfLanes& shelves, int count, double sampleRate)
 {
-    designShelfGroups<Avx512Lane> (shelves, count, sampleRate);
+    designShelfGroups<Avx512Lane, FourDoubleLane, TwoDoubleLane> (shelves, 0, count, sampleRate);
 }
 
 void finishShelfLanesAvx512 (ShelfLanes& shelves, int count, const ShelfMatchGrid* grid)
 {
-    finishShelfGroups<Avx512Lane> (shelves, count, grid);
+    finishShelfGroups<Avx512Lane, FourDoubleLane, TwoDoubleLane> (shelves, 0, count, grid);
 }
 
 } // namespace quirn

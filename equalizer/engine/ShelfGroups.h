@@ -97,15 +97,27 @@ inline PrototypeLanes<Value> loadPrototypeLanes (const Shelves& shelves, int fir
              loadLanes<Value> (shelves.den0 + first) };
 }
 
-// The parts of the shelves that need no grid: prototype, matched and cookbook section, the
-// fade by frequency, and the turning points of both magnitudes.
-template <typename Lane, typename Shelves>
-inline void designShelfGroups (Shelves& shelves, int count, double sampleRate)
+// Where vectors of width lanes from lane first on stop, short of count: a last vector that
+// would be half full or less is left to narrower ones.
+constexpr int wholeVectorsEnd (int first, int count, int width)
+{
+    const int rest = (count - first) % width;
+    return rest == 0 || rest > width / 2 ? count : count - rest;
+}
+
+// The parts of the shelves from lane first to count that need no grid: prototype, matched and
+// cookbook section, the fade by frequency, and the turning points of both magnitudes. Lanes in
+// vectors of Lane, then a short rest in vectors of the Narrower ones (widest first), since a
+// vector costs about the same however many of its lanes are used. Out of line, so that the
+// narrower vectors' code stays out of the wide loop's function.
+template <typename Lane, typename... Narrower, typename Shelves>
+__attribute__ ((noinline)) void designShelfGroups (Shelves& shelves, int first, int count, double sampleRate)
 {
     using V = typename Lane::Value;
     constexpr int width = int (sizeof (V) / sizeof (double));
+    const int end = sizeof...(Narrower) == 0 ? count : wholeVectorsEnd (first, count, width);
 
-    for (int first = 0; first < count; first += width)
+    for (; first < end; first += width)
     {
         const V lowShelf = loadLanes<V> (shelves.lowShelf + first);
         const V frequency = loadLanes<V> (shelves.frequency + first);
@@ -132,19 +144,24 @@ inline void designShelfGroups (Shelves& shelves, int count, double sampleRate)
         storeLanes (shelves.digitalTurn[0] + first, digitalTurns.first);
         storeLanes (shelves.digitalTurn[1] + first, digitalTurns.second);
     }
+
+    if constexpr (sizeof...(Narrower) > 0)
+        designShelfGroups<Narrower...> (shelves, end, count, sampleRate);
 }
 
 // The match errors at the shelves' candidate points of grid (without a grid, those given in
-// matchError), the blend and the designed sections. A lane that needs no comparison is
-// compared all the same, and its error dropped.
-template <typename Lane, typename Shelves, typename Grid>
-inline void finishShelfGroups (Shelves& shelves, int count, const Grid* grid)
+// matchError), the blend and the designed sections, for lanes first to count in vectors as
+// designShelfGroups takes them (and out of line in the same way). A lane that needs no
+// comparison is compared all the same, and its error dropped.
+template <typename Lane, typename... Narrower, typename Shelves, typename Grid>
+__attribute__ ((noinline)) void finishShelfGroups (Shelves& shelves, int first, int count, const Grid* grid)
 {
     using V = typename Lane::Value;
     constexpr int width = int (sizeof (V) / sizeof (double));
     static_assert (GridCandidateLanes<Lane>::count == Shelves::candidates);
+    const int end = sizeof...(Narrower) == 0 ? count : wholeVectorsEnd (first, count, width);
 
-    for (int first = 0; first < count; first += width)
+    for (; first < end; first += width)
     {
         const auto matched = loadSectionLanes<V> (shelves.matched, first);
         V error = loadLanes<V> (shelves.matchError + first);
@@ -185,6 +202,9 @@ inline void finishShelfGroups (Shelves& shelves, int count, const Grid* grid)
         storeSectionLanes (shelves.designed, first,
                            blendSectionLanes<Lane> (matched, loadSectionLanes<V> (shelves.cookbook, first), blend));
     }
+
+    if constexpr (sizeof...(Narrower) > 0)
+        finishShelfGroups<Narrower...> (shelves, end, count, grid);
 }
 } // namespace
 } // namespace quirn
