@@ -8,7 +8,7 @@
 #include "equalizer/engine/ShelfFormulaLanes.h"
 #include "equalizer/engine/ShelfMatchLanes.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace quirn
 {
@@ -17,31 +17,46 @@ namespace
 // The grid points extremeCandidates gives a vector of shelves, one shelf per lane: for each
 // lane the ends of axis[begin, end) (not empty) and, around each of its two turning points on
 // the axis, five points clamped to it (begin five times for a point off the axis). The indices
-// are worked out lane by lane once, so that each point's values are plain loads.
+// are worked out once, so that each point's values are plain loads.
 template <typename Lane>
 struct GridCandidateLanes
 {
     using V = typename Lane::Value;
     static constexpr int width = int (sizeof (V) / sizeof (double));
     static constexpr int count = 12;
+    // A typedef: GCC drops a vector size given to a dependent alias declaration.
+    typedef int Indices __attribute__ ((vector_size (width * sizeof (int))));
 
     template <typename Buckets>
     GridCandidateLanes (const double* axis, const Buckets& buckets, int begin, int end, V turn0, V turn1)
     {
+        // The ends are the same in every lane, and read from lane 0 alone.
+        index[0][0] = begin;
+        index[1][0] = end - 1;
+
         const double lowest = axis[begin] * (1.0 - 1e-6);
         const double highest = axis[end - 1] * (1.0 + 1e-6);
         const V turns[] { turn0, turn1 };
-        for (int lane = 0; lane < width; ++lane)
+        for (int i = 0; i < 2; ++i)
         {
-            index[0][lane] = begin;
-            index[1][lane] = end - 1;
-            for (int i = 0; i < 2; ++i)
+            // The first of the five points in each lane before clamping; five below begin for a
+            // turning point off the axis, so that all five clamp to begin.
+            int from[width];
+            for (int lane = 0; lane < width; ++lane)
             {
                 const double turn = turns[i][lane];
                 const bool on = turn >= lowest && turn <= highest;
-                const int from = buckets.firstAboveOrOneLess (turn) - 2;
-                for (int j = 0; j < 5; ++j)
-                    index[2 + 5 * i + j][lane] = on ? std::min (std::max (from + j, begin), end - 1) : begin;
+                from[lane] = on ? buckets.firstAboveOrOneLess (turn) - 2 : begin - 5;
+            }
+
+            Indices first;
+            std::memcpy (&first, from, sizeof first);
+            const Indices lowestIndex = Indices {} + begin, highestIndex = Indices {} + (end - 1);
+            for (int j = 0; j < 5; ++j)
+            {
+                const Indices raised = first + j < lowestIndex ? lowestIndex : first + j;
+                const Indices clamped = raised > highestIndex ? highestIndex : raised;
+                std::memcpy (index[2 + 5 * i + j], &clamped, sizeof clamped);
             }
         }
     }
