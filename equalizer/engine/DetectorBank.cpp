@@ -14,9 +14,24 @@ float* DetectorBank::add (BandState& band, int placement)
 {
     if (count >= maxBands)
         return nullptr;
+    const int b = count++;
+    bands[b] = &band;
+    placements[b] = placement;
+    load (b);
+    return &inputs[0][2 * b];
+}
+
+void DetectorBank::reload()
+{
+    for (int b = 0; b < count; ++b)
+        load (b);
+}
+
+void DetectorBank::load (int b)
+{
     // The band's lanes take its detector now; run decides which channels it reads. A copy
     // first, so that the stores need no check of the band against the lanes.
-    const int b = count++;
+    const auto& band = *bands[b];
     const Svf detector = band.detector;
     const auto& c = detector.coefficients;
     for (int channel = 0; channel < 2; ++channel)
@@ -34,9 +49,6 @@ float* DetectorBank::add (BandState& band, int placement)
     lanes.envelope[b] = band.envelope;
     lanes.attack[b] = band.attackCoefficient;
     lanes.release[b] = band.releaseCoefficient;
-    bands[b] = &band;
-    placements[b] = placement;
-    return &inputs[0][2 * b];
 }
 
 void DetectorBank::run (int numFrames, bool stereoInput)

@@ -27,11 +27,18 @@ public:
     // j x frameStride and the float after it. Null when the bank is full.
     float* add (BandState& band, int placement);
 
+    // Takes every added band's detector, states and envelope again, as add took them: for a
+    // run of the same bands with the same placements as the last.
+    void reload();
+
     // Runs every band's detector over numFrames (at most maxFrames) frames of its input and
     // leaves its states and envelope in the band.
     void run (int numFrames, bool stereoInput);
 
 private:
+    // Puts band b's detector, states and envelope into its lanes.
+    void load (int b);
+
     alignas (64) float inputs[maxFrames][2 * maxBands] {};
     DetectorLanes lanes {};
     BandState* bands[maxBands] {};

@@ -3,6 +3,7 @@
 #include "BandParameters.h"
 #include "BandDynamics.h"
 #include "BellBatch.h"
+#include "ChainLayout.h"
 #include "ShelfBatch.h"
 #include "BandState.h"
 #include "CoefficientSet.h"
@@ -211,6 +212,13 @@ private:
     static bool runsInChain (const BandState& band, int numSamples, bool stereoInput);
     // Runs the bands gathered in chainBands through the chain, then their detectors.
     void runChainedBands (float* left, float* right, int numSamples, bool stereoInput, int position);
+    // Lays the chain out for layout: its stages with their taps and mixed lanes, and the detectors they feed.
+    void layOutChain (const ChainLayout& layout);
+    // Writes what changes from one run of the chain's layout to the next: every stage's states
+    // and coefficients and a mixed stage's fade.
+    void refreshChain (const ChainLayout& layout);
+    // Copies the chain's states back into the bands of layout, then moves their glides to r.
+    void storeLayoutStates (const ChainLayout& layout, double r);
     // Whether the band, on these targets, only glides in the chain or stays off: nothing in its
     // update for the next cell depends on the audio or changes its place in the chain.
     bool bandOnlyGlides (int band, const BandTargets& target, bool stereoInput) const;
@@ -273,6 +281,9 @@ private:
     int chainBands[numBands] {};
     int chainBandCount = 0;
     bool chainOnMidSide = false;  // the chained bands run on (mid, side) frames
+    // The layout of the chain's last run of runChainedBands, which it still holds while chainKept.
+    ChainLayout chainLayout;
+    bool chainKept = false;
     alignas (32) float chainFrames[2 * maxSteadyRun] {};
     // The input of a band whose fade mixes after all its stages.
     float fadeDryFrames[2 * subBlockLength] {};

@@ -36,40 +36,45 @@ std::pair<bool, bool> chainLanesOf (int mode, bool stereoInput)
 // A Side band keeps its states in index 0, as when it runs alone, but filters the right lane.
 bool statesMoveLanes (int mode, bool stereoInput) { return stereoInput && mode == placementSide; }
 
-// Calls append with the stage, its states moved to the lane it filters in the chain.
-template <typename Append>
-void withChainStates (const CascadeStage& stage, int mode, bool stereoInput, Append&& append)
+// Calls use with the stage, its states moved to the right lane when moves.
+template <typename Use>
+void withChainStates (const CascadeStage& stage, bool moves, Use&& use)
 {
-    if (! statesMoveLanes (mode, stereoInput))
-        return append (stage);
+    if (! moves)
+        return use (stage);
     auto moved = stage;
     moved.state1[1] = stage.state1[0];
     moved.state2[1] = stage.state2[0];
-    append (moved);
+    use (moved);
 }
 
 void appendBandStage (StageChain& chain, const CascadeStage& stage, int mode, bool stereoInput, bool leftLane,
                       bool rightLane)
 {
-    withChainStates (stage, mode, stereoInput, [&] (const CascadeStage& s) { appendStage (chain, s, leftLane, rightLane); });
+    withChainStates (stage, statesMoveLanes (mode, stereoInput),
+                     [&] (const CascadeStage& s) { appendStage (chain, s, leftLane, rightLane); });
 }
 
-// Appends the band's stage k, gliding across the piece when the band's coefficients glide.
-void appendBandStage (StageChain& chain, const BandState& band, int k, bool stereoInput, bool leftLane, bool rightLane)
+// Sets chain stage index's states from the band's stage, in the lane it filters there.
+void loadBandStates (StageChain& chain, int index, const CascadeStage& stage, const ChainLayout::Band& place)
 {
-    withChainStates (band.cascade.stages[k], band.stereoMode, stereoInput, [&] (const CascadeStage& s)
-    {
-        if (band.interpolating)
-            appendGlidingStage (chain, s, band.fromCoefficients[k], band.toCoefficients[k], leftLane, rightLane);
-        else
-            appendStage (chain, s, leftLane, rightLane);
-    });
+    withChainStates (stage, place.movesStates,
+                     [&] (const CascadeStage& s) { setStageStates (chain, index, s, place.left, place.right); });
 }
 
-void storeBandStates (const StageChain& chain, int index, CascadeStage& stage, int mode, bool stereoInput,
-                      bool leftLane, bool rightLane)
+// Sets chain stage index to the band's stage k, gliding across the piece when the band's coefficients glide.
+void setBandCoefficients (StageChain& chain, int index, const BandState& band, int k, bool leftLane, bool rightLane)
 {
-    if (! statesMoveLanes (mode, stereoInput))
+    if (band.interpolating)
+        setGlidingStage (chain, index, band.fromCoefficients[k], band.toCoefficients[k], leftLane, rightLane);
+    else
+        setSteadyStage (chain, index, band.cascade.stages[k].coefficients, leftLane, rightLane);
+}
+
+void storeBandStates (const StageChain& chain, int index, CascadeStage& stage, bool movesStates, bool leftLane,
+                      bool rightLane)
+{
+    if (! movesStates)
         return storeStageStates (chain, index, stage, leftLane, rightLane);
     CascadeStage moved;
     storeStageStates (chain, index, moved, leftLane, rightLane);
@@ -93,25 +98,66 @@ void forEachChainedBand (Bands& bands, const int* order, int count, bool stereoI
     }
 }
 
-// Copies the chain's states back into the stages of the first count bands of order, then
-// calls after (band) for each.
-template <typename Bands, typename After>
-void storeChainedStates (const StageChain& chain, Bands& bands, const int* order, int count, bool stereoInput,
-                         After&& after)
+// Copies the chain's states back into the stages of the first count bands of order.
+template <typename Bands>
+void storeChainedStates (const StageChain& chain, Bands& bands, const int* order, int count, bool stereoInput)
 {
     int index = 0;
     forEachChainedBand (bands, order, count, stereoInput, [&] (BandState& b, bool leftLane, bool rightLane)
     {
         for (int k = 0; k < b.cascade.count; ++k)
-            storeBandStates (chain, index++, b.cascade.stages[k], b.stereoMode, stereoInput, leftLane, rightLane);
-        after (b);
+            storeBandStates (chain, index++, b.cascade.stages[k], statesMoveLanes (b.stereoMode, stereoInput), leftLane,
+                             rightLane);
     });
+}
+
+// All that decides a band's place in the chain, in one number: its slot, stages and placement,
+// whether its fade mixes at its stage and whether it feeds its detector.
+int layoutKey (const BandState& b, int slot)
+{
+    const bool mixes = isFading (b) && b.cascade.count == 1;
+    return slot | b.cascade.count << 4 | b.stereoMode << 8 | (mixes ? 1 << 12 : 0) | (b.dynamicActive ? 1 << 13 : 0);
+}
+
+// Whether layout holds the first count bands of order, on frames of the kind given.
+template <typename Bands>
+bool holdsLayout (const ChainLayout& layout, const Bands& bands, const int* order, int count, bool stereoInput,
+                  bool onMidSideFrames)
+{
+    if (layout.keyCount != count || layout.stereoInput != stereoInput || layout.onMidSide != onMidSideFrames)
+        return false;
+    for (int g = 0; g < count; ++g)
+        if (layout.keys[g] != layoutKey (bands[static_cast<size_t> (order[g])], order[g]))
+            return false;
+    return true;
+}
+
+// Takes the layout of the first count bands of order, on frames of the kind given.
+template <typename Bands>
+void takeLayout (ChainLayout& layout, const Bands& bands, const int* order, int count, bool stereoInput,
+                 bool onMidSideFrames)
+{
+    layout.count = 0;
+    layout.keyCount = count;
+    layout.stereoInput = stereoInput;
+    layout.onMidSide = onMidSideFrames;
+    for (int g = 0; g < count; ++g)
+    {
+        const auto& b = bands[static_cast<size_t> (order[g])];
+        layout.keys[g] = layoutKey (b, order[g]);
+        const auto [leftLane, rightLane] = chainLanesOf (b.stereoMode, stereoInput);
+        if (! (leftLane || rightLane))
+            continue;
+        const int stages = b.cascade.count;
+        layout.bands[layout.count++] = { order[g], stages, b.stereoMode, leftLane, rightLane,
+                                         statesMoveLanes (b.stereoMode, stereoInput), isFading (b) && stages == 1,
+                                         b.dynamicActive };
+    }
 }
 } // namespace
 
 void QuirnProcessor::processBands (float* left, float* right, int m, bool stereoInput, int pos)
 {
-    chain.count = 0;
     chainBandCount = 0;
     for (int i = 0; i < numBands; ++i)
     {
@@ -163,21 +209,20 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     if (chainBandCount == 0)
         return;
 
-    chain.count = 0;
-    detectorBank.clear();
-    setRampPosition (chain, pos, subBlockLength);
-    forEachChainedBand (bands, chainBands, chainBandCount, stereoInput,
-                        [this, stereoInput] (BandState& b, bool leftLane, bool rightLane)
+    // From one grid cell to the next the same bands mostly run the same way: the chain keeps
+    // their taps, mixed lanes and detectors then.
+    if (chainKept && holdsLayout (chainLayout, bands, chainBands, chainBandCount, stereoInput, chainOnMidSide))
     {
-        for (int k = 0; k < b.cascade.count; ++k)
-        {
-            appendBandStage (chain, b, k, stereoInput, leftLane, rightLane);
-            if (isFading (b) && b.cascade.count == 1)
-                mixLastStage (chain, b.enableStart, b.enable - b.enableStart, leftLane, rightLane);
-            if (k == 0 && b.dynamicActive)
-                tapLastStage (chain, detectorBank.add (b, b.stereoMode), DetectorBank::frameStride);
-        }
-    });
+        detectorBank.reload();
+    }
+    else
+    {
+        takeLayout (chainLayout, bands, chainBands, chainBandCount, stereoInput, chainOnMidSide);
+        layOutChain (chainLayout);
+        chainKept = true;
+    }
+    refreshChain (chainLayout);
+    setRampPosition (chain, pos, subBlockLength);
     interleaveFrames (left, stereoInput ? right : nullptr, chainFrames, m);
     if (chainOnMidSide)
         convertMidSideFrames (chainFrames, m, true);
@@ -201,12 +246,57 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     {
         deinterleaveFrames (chainFrames, left, stereoInput ? right : nullptr, m);
         // A glide leaves the coefficients of the piece's last sample, as the plain path does.
-        const double r = (pos + m) / static_cast<double> (subBlockLength);
-        storeChainedStates (chain, bands, chainBands, chainBandCount, stereoInput,
-                            [r] (BandState& b) { glideBandCoefficients (b, r); });
+        storeLayoutStates (chainLayout, (pos + m) / static_cast<double> (subBlockLength));
         detectorBank.run (m, stereoInput);
     }
     chainBandCount = 0;
+}
+
+void QuirnProcessor::layOutChain (const ChainLayout& layout)
+{
+    chain.count = 0;
+    detectorBank.clear();
+    for (int g = 0; g < layout.count; ++g)
+    {
+        const auto& place = layout.bands[g];
+        auto& b = bands[static_cast<size_t> (place.index)];
+        for (int k = 0; k < place.stages; ++k)
+        {
+            appendBareStage (chain);
+            if (k == 0 && place.tapped)
+                tapLastStage (chain, detectorBank.add (b, place.placement), DetectorBank::frameStride);
+        }
+    }
+}
+
+void QuirnProcessor::refreshChain (const ChainLayout& layout)
+{
+    int index = 0;
+    for (int g = 0; g < layout.count; ++g)
+    {
+        const auto& place = layout.bands[g];
+        const auto& b = bands[static_cast<size_t> (place.index)];
+        for (int k = 0; k < place.stages; ++k, ++index)
+        {
+            loadBandStates (chain, index, b.cascade.stages[k], place);
+            setBandCoefficients (chain, index, b, k, place.left, place.right);
+        }
+        if (place.mixes)
+            mixStage (chain, index - 1, b.enableStart, b.enable - b.enableStart, place.left, place.right);
+    }
+}
+
+void QuirnProcessor::storeLayoutStates (const ChainLayout& layout, double r)
+{
+    int index = 0;
+    for (int g = 0; g < layout.count; ++g)
+    {
+        const auto& place = layout.bands[g];
+        auto& b = bands[static_cast<size_t> (place.index)];
+        for (int k = 0; k < place.stages; ++k)
+            storeBandStates (chain, index++, b.cascade.stages[k], place.movesStates, place.left, place.right);
+        glideBandCoefficients (b, r);
+    }
 }
 
 bool QuirnProcessor::bandOnlyGlides (int i, const BandTargets& t, bool stereoInput) const
@@ -357,6 +447,7 @@ int QuirnProcessor::runCellsInChain (float* left, float* right, int cells, bool 
 {
     const int m = cells * subBlockLength;
     chain.count = 0;
+    chainKept = false;
     chainOnMidSide = false;
     if (cells == 0)
     {
@@ -405,7 +496,7 @@ int QuirnProcessor::runCellsInChain (float* left, float* right, int cells, bool 
     else
     {
         deinterleaveFrames (chainFrames, left, stereoInput ? right : nullptr, m);
-        storeChainedStates (chain, bands, chainBands, chainBandCount, stereoInput, [] (BandState&) {});
+        storeChainedStates (chain, bands, chainBands, chainBandCount, stereoInput);
     }
     chainBandCount = 0;
     return m;

@@ -7,9 +7,8 @@ using stageLanes::setGlide;
 
 void appendIdentityStage (StageChain& chain) { appendStage (chain, {}, false, false); }
 
-void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left, bool right)
+void mixStage (StageChain& chain, int index, float wetStart, float wetChange, bool left, bool right)
 {
-    const int index = chain.count - 1;
     for (int lane = 0; lane < 2; ++lane)
     {
         if (! stageLanes::laneFlagged (lane, left, right))

@@ -93,37 +93,56 @@ struct StageChain
     double rampScale = 1.0 / 32.0;
 };
 
-namespace stageLanes
-{
-// A new stage at the chain's end with the states of stage in the lanes flagged (zero in the
-// others), neither mixed nor tapped; the caller sets its coefficients.
-inline int appendLanes (StageChain& chain, const CascadeStage& stage, bool left, bool right)
+// The chain is laid out and rewritten for many grid cells, so its writers and the store of
+// the states are inline: a band's stages are written without a call per stage.
+
+// Appends a stage that neither mixes nor taps; the caller sets its states (setStageStates)
+// and coefficients (setSteadyStage or setGlidingStage). Returns its index.
+inline int appendBareStage (StageChain& chain)
 {
     const int index = chain.count++;
-    storePair (chain.state1[index], left ? stage.state1[0] : 0.0, right ? stage.state1[1] : 0.0);
-    storePair (chain.state2[index], left ? stage.state2[0] : 0.0, right ? stage.state2[1] : 0.0);
-    storePair (chain.wetStart[index], 1.0f, 1.0f);
-    storePair (chain.wetChange[index], 0.0f, 0.0f);
-    storePair (chain.mixLanes[index], 0, 0);
+    stageLanes::storePair (chain.wetStart[index], 1.0f, 1.0f);
+    stageLanes::storePair (chain.wetChange[index], 0.0f, 0.0f);
+    stageLanes::storePair (chain.mixLanes[index], 0, 0);
     chain.taps[index] = nullptr;
     chain.tapStrides[index] = 2;
     chain.motion[index] = 0;
     return index;
 }
-} // namespace stageLanes
 
-// The chain is rebuilt for every grid cell, so the appends and the store of the states are
-// inline: a band's stages are laid out without a call per stage.
+// Sets the states of stage index to those of stage in the lanes flagged, zero in the others.
+inline void setStageStates (StageChain& chain, int index, const CascadeStage& stage, bool left, bool right)
+{
+    stageLanes::storePair (chain.state1[index], left ? stage.state1[0] : 0.0, right ? stage.state1[1] : 0.0);
+    stageLanes::storePair (chain.state2[index], left ? stage.state2[0] : 0.0, right ? stage.state2[1] : 0.0);
+}
+
+// Makes stage index steady on coefficients in the lanes flagged; the others pass unchanged.
+inline void setSteadyStage (StageChain& chain, int index, const BiquadSection& coefficients, bool left, bool right)
+{
+    const BiquadSection identity;
+    stageLanes::setStarts (chain, index, left ? coefficients : identity, right ? coefficients : identity);
+    for (auto* change : { chain.db0, chain.db1, chain.db2, chain.da1, chain.da2 })
+        stageLanes::storePair (change[index], 0.0, 0.0);
+    chain.motion[index] &= ~stageGlides;
+}
+
+// Makes stage index glide from `from` at r = 0 to `to` at r = 1 in the lanes flagged, each as
+// from + (to - from) r; the others pass unchanged.
+inline void setGlidingStage (StageChain& chain, int index, const BiquadSection& from, const BiquadSection& to,
+                             bool left, bool right)
+{
+    stageLanes::setGlide (chain, index, from, to, left, right);
+    chain.motion[index] |= stageGlides;
+}
 
 // Appends a steady stage; a channel whose flag is false passes unchanged (identity
 // coefficients and zero states for that channel).
 inline void appendStage (StageChain& chain, const CascadeStage& stage, bool left, bool right)
 {
-    const BiquadSection identity;
-    const int index = stageLanes::appendLanes (chain, stage, left, right);
-    stageLanes::setStarts (chain, index, left ? stage.coefficients : identity, right ? stage.coefficients : identity);
-    for (auto* change : { chain.db0, chain.db1, chain.db2, chain.da1, chain.da2 })
-        stageLanes::storePair (change[index], 0.0, 0.0);
+    const int index = appendBareStage (chain);
+    setStageStates (chain, index, stage, left, right);
+    setSteadyStage (chain, index, stage.coefficients, left, right);
 }
 
 // Appends a stage whose coefficients glide from `from` at r = 0 to `to` at r = 1 in the
@@ -131,17 +150,17 @@ inline void appendStage (StageChain& chain, const CascadeStage& stage, bool left
 inline void appendGlidingStage (StageChain& chain, const CascadeStage& stage, const BiquadSection& from,
                                 const BiquadSection& to, bool left, bool right)
 {
-    const int index = stageLanes::appendLanes (chain, stage, left, right);
-    stageLanes::setGlide (chain, index, from, to, left, right);
-    chain.motion[index] = stageGlides;
+    const int index = appendBareStage (chain);
+    setStageStates (chain, index, stage, left, right);
+    setGlidingStage (chain, index, from, to, left, right);
 }
 
 // Appends a pass-through stage with zero states.
 void appendIdentityStage (StageChain& chain);
 
-// Mixes the last stage's output with its input in the channels flagged, by the smoothstep
+// Mixes the output of stage index with its input in the channels flagged, by the smoothstep
 // of wetStart + wetChange r.
-void mixLastStage (StageChain& chain, float wetStart, float wetChange, bool left, bool right);
+void mixStage (StageChain& chain, int index, float wetStart, float wetChange, bool left, bool right);
 
 // Copies the last stage's input to frames: frame j's left and right at frames[j x stride]
 // and the float after it.

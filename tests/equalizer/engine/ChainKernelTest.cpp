@@ -210,7 +210,7 @@ StageChain movingChainOf (std::vector<MovingStage>& stages, const Motion& motion
         else
             appendStage (chain, s.stage, true, motion.rightLane);
         if (s.mixes)
-            mixLastStage (chain, s.wetStart, s.wetEnd - s.wetStart, true, motion.rightLane);
+            mixStage (chain, chain.count - 1, s.wetStart, s.wetEnd - s.wetStart, true, motion.rightLane);
         if (! s.tap.empty())
             tapLastStage (chain, s.tap.data());
     }
