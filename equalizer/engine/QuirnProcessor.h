@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <utility>
 
 namespace quirn
 {
@@ -137,12 +138,17 @@ private:
     // Every band's update at a grid cell start, the 12 dB/oct bells and shelves each designed in one batch.
     void updateBands (const BandTargets* targets);
     // updateBands for bands that only glide or stay idle, as runGlidingCells finds them; a
-    // batched design that keeps its band's one stage waits in updateScratch.batchedDesign.
+    // batched design that keeps its band's one stage waits in updateScratch.
     void updateGlidingBands (const BandTargets* targets);
     // Designs and installs the new designs updateScratch holds, the batches each in one go.
     void applyRedesigns();
     // applyRedesigns but for the batched designs that keep their band's one stage, which wait.
     void designRedesigns();
+    // The batched section that waits for the band, which then no longer waits; null if none.
+    const BiquadSection* takeWaitingDesign (int band)
+    {
+        return std::exchange (updateScratch.waitingDesign[band], nullptr);
+    }
     // Installs the batched designs that wait.
     void installBatchedDesigns();
     // What the updates of a cell's gliding bands share, worked out once: enableStep,
@@ -179,14 +185,6 @@ private:
     // Installs a band's new design: a structural one crossfades from the old cascade, any
     // other glides from the old coefficients across the cell.
     void applyBandDesign (int band, const BandRedesign& redesign, const BiquadSection* sections, int numSections);
-    // Notes the structure of the design the band now holds.
-    static void markDesigned (BandState& band, const BandRedesign& redesign)
-    {
-        band.designedType = redesign.type;
-        band.designedSlope = redesign.slope;
-        band.designedBellSlope = redesign.bellSlope;
-        band.designed = true;
-    }
     // Runs one band state over a piece of one grid cell.
     void processBand (BandState& band, int stereoMode, float* left, float* right, int numSamples, bool stereoInput,
                       int position);
@@ -237,9 +235,10 @@ private:
         int band;
         bool left, right;
     };
-    // Takes the glides of the gliding bands for a cell into cellGlides and moves them to the
-    // cell's end, installing the batched designs that wait on the way.
-    void recordCell (int cell, const GlidingBand* gliding, int count);
+    // Takes the glides of the chained bands (in gliding, one per chainBands entry) for a cell
+    // into cellGlides and moves them to the cell's end, installing the batched designs that
+    // wait on the way.
+    void recordCell (int cell, const GlidingBand* gliding);
     // Runs the recorded cells through the chain; returns the samples done.
     int runCellsInChain (float* left, float* right, int cells, bool stereoInput);
     // The enable fade of a band that ran alone in the chain, over its input in fadeDryFrames.
@@ -270,8 +269,8 @@ private:
         // Per band whether it needs a new design, and which.
         bool redesigned[numBands] {};
         BandRedesign redesigns[numBands] {};
-        // Per band its batched section that waits to be installed, if any.
-        const BiquadSection* batchedDesign[numBands] {};
+        // Per band the batched section that waits to be installed, if any.
+        const BiquadSection* waitingDesign[numBands] {};
     };
     BandUpdateScratch updateScratch;
 

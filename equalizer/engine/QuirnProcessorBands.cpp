@@ -303,7 +303,6 @@ void QuirnProcessor::designRedesigns()
 
     for (int i = 0; i < numBands; ++i)
     {
-        s.batchedDesign[i] = nullptr;
         if (! s.redesigned[i])
             continue;
         const auto& r = s.redesigns[i];
@@ -336,19 +335,15 @@ void QuirnProcessor::designRedesigns()
         if (s.redesigns[i].structural || bands[static_cast<size_t> (i)].cascade.count != 1)
             applyBandDesign (i, s.redesigns[i], sections + k, 1);
         else
-            s.batchedDesign[i] = sections + k;
+            s.waitingDesign[i] = sections + k;
     }
 }
 
 void QuirnProcessor::installBatchedDesigns()
 {
-    auto& s = updateScratch;
     for (int i = 0; i < numBands; ++i)
-    {
-        if (s.batchedDesign[i] != nullptr)
-            applyBandDesign (i, s.redesigns[i], s.batchedDesign[i], 1);
-        s.batchedDesign[i] = nullptr;
-    }
+        if (const auto* section = takeWaitingDesign (i))
+            applyBandDesign (i, updateScratch.redesigns[i], section, 1);
 }
 
 void QuirnProcessor::computeGainOffsets (const int* dynamicBands, int count)
@@ -556,7 +551,10 @@ void QuirnProcessor::applyBandDesign (int i, const BandRedesign& redesign, const
         b.toCoefficients[k] = sections[k];
     }
     b.cascade.count = numSections;
-    markDesigned (b, redesign);
+    b.designedType = redesign.type;
+    b.designedSlope = redesign.slope;
+    b.designedBellSlope = redesign.bellSlope;
+    b.designed = true;
 }
 
 //==============================================================================

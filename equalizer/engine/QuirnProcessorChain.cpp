@@ -349,18 +349,16 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
         }
         return g == chainBandCount;
     };
-    // The chained bands that filter a lane, with their lanes, which hold while they glide.
+    // The chained bands with the lanes they filter, which hold while they glide.
     GlidingBand gliding[numBands];
-    int glidingCount = 0, stages = 0;
+    int stages = 0;
     for (int g = 0; g < chainBandCount; ++g)
     {
         const int i = chainBands[g];
         const auto [leftLane, rightLane] = chainLanesOf (bands[static_cast<size_t> (i)].stereoMode, stereoInput);
+        gliding[g] = { i, leftLane, rightLane };
         if (leftLane || rightLane)
-        {
-            gliding[glidingCount++] = { i, leftLane, rightLane };
             stages += counts[g];
-        }
     }
     const int cells = available;
     if (chainBandCount == 0 || ! cellGlidesFit (cells, stages))
@@ -391,34 +389,38 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
             processBands (left + done, stereoInput ? right + done : nullptr, subBlockLength, stereoInput, 0);
             return done + subBlockLength;
         }
-        recordCell (cell, gliding, glidingCount);
+        recordCell (cell, gliding);
     }
     return runCellsInChain (left, right, cells, stereoInput);
 }
 
-void QuirnProcessor::recordCell (int cell, const GlidingBand* gliding, int count)
+void QuirnProcessor::recordCell (int cell, const GlidingBand* gliding)
 {
     auto* recordedTo = cellTo + cell * CellGlides::maxStages;
     auto* interpolating = cellInterpolating[cell];
     int index = 0;
-    for (int g = 0; g < count; ++g)
+    for (int g = 0; g < chainBandCount; ++g)
     {
         const auto [i, leftLane, rightLane] = gliding[g];
         auto& b = bands[static_cast<size_t> (i)];
-        b.cascadeFadeBase = b.cascadeFade;
-        auto& design = updateScratch.batchedDesign[i];
-        if (design != nullptr)
+        if (! (leftLane || rightLane))
         {
-            // The waiting design goes in as applyBandDesign would put it, straight into the cell.
+            // Nothing of it runs, but it keeps its design as processBands would leave it.
+            if (const auto* section = takeWaitingDesign (i))
+                applyBandDesign (i, updateScratch.redesigns[i], section, 1);
+            continue;
+        }
+        b.cascadeFadeBase = b.cascadeFade;
+        if (const auto* design = takeWaitingDesign (i))
+        {
+            // The waiting design goes straight into the cell. Its structure is the band's, and
+            // the band's own glide ends are written again before anything reads them: by its
+            // next update, or by the fallback from the recorded cells.
             auto& coefficients = b.cascade.stages[0].coefficients;
             const auto from = coefficients;
             const auto to = *design;
             recordedTo[index] = to;
-            b.fromCoefficients[0] = from;
-            b.toCoefficients[0] = to;
             b.interpolating = true;
-            markDesigned (b, updateScratch.redesigns[i]);
-            design = nullptr;
             *interpolating++ = true;
             // Spelt out for a band on both lanes, the common case, which then needs no identity.
             if (leftLane && rightLane)

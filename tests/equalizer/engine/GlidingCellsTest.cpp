@@ -1,5 +1,6 @@
 #include "BandRig.h"
 #include "KernelPathFixture.h"
+#include "SameBits.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,42 @@ TEST_P (GlidingCells, GiveTheBitsOfOneCellAtATime)
                         << c.name << ", blocks of " << split.name << ": channel " << channel << ", sample " << i + 1024;
         }
     }
+}
+
+// A Side band on a mono input filters nothing, but glides as the others do: whether its
+// cells run in one pass or one by one, it holds the same design.
+TEST_P (GlidingCells, KeepTheDesignOfABandThatFiltersNoLane)
+{
+    const auto sideBandAfterGlide = [] (int blockSize)
+    {
+        BandRig rig (48000.0, 2048, 1);
+        for (const int band : { 0, 1 })
+        {
+            rig.set (band, "on", 1.0f);
+            rig.set (band, "freq", 500.0f);
+            rig.set (band, "stereo", band == 1 ? 4.0f : 0.0f);
+        }
+        rig.processor->reset();
+        auto settle = noise (1, 1024, 0.5f);
+        rig.process (settle, 1024);
+        for (const int band : { 0, 1 })
+        {
+            rig.set (band, "freq", 2000.0f);
+            rig.set (band, "gain", 9.0f);
+        }
+        auto glide = noise (1, 2048, 0.5f);
+        rig.process (glide, blockSize);
+        return rig.band (1);
+    };
+    const auto cellByCell = sideBandAfterGlide (32);
+    const auto inOnePass = sideBandAfterGlide (512);
+    ASSERT_EQ (inOnePass.cascade.count, 1);
+    EXPECT_TRUE (quirn::testing::sameSection (inOnePass.cascade.stages[0].coefficients,
+                                              cellByCell.cascade.stages[0].coefficients))
+        << "the Side band's coefficients after 2048 samples of glide in blocks of 512: b0 "
+        << inOnePass.cascade.stages[0].coefficients.b0 << ", cell by cell " << cellByCell.cascade.stages[0].coefficients.b0;
+    EXPECT_TRUE (quirn::testing::sameSection (inOnePass.toCoefficients[0], cellByCell.toCoefficients[0]))
+        << "the Side band's latest design";
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, GlidingCells, quirn::testing::everyKernelPath, quirn::testing::kernelPathName);
