@@ -8,6 +8,7 @@
 #include "equalizer/engine/ShelfFormulaLanes.h"
 #include "equalizer/engine/ShelfMatchLanes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quirn
@@ -24,8 +25,6 @@ struct GridCandidateLanes
     using V = typename Lane::Value;
     static constexpr int width = int (sizeof (V) / sizeof (double));
     static constexpr int count = 12;
-    // A typedef: GCC drops a vector size given to a dependent alias declaration.
-    typedef int Indices __attribute__ ((vector_size (width * sizeof (int))));
 
     template <typename Buckets>
     GridCandidateLanes (const double* axis, const Buckets& buckets, int begin, int end, V turn0, V turn1)
@@ -48,16 +47,7 @@ struct GridCandidateLanes
                 const bool on = turn >= lowest && turn <= highest;
                 from[lane] = on ? buckets.firstAboveOrOneLess (turn) - 2 : begin - 5;
             }
-
-            Indices first;
-            std::memcpy (&first, from, sizeof first);
-            const Indices lowestIndex = Indices {} + begin, highestIndex = Indices {} + (end - 1);
-            for (int j = 0; j < 5; ++j)
-            {
-                const Indices raised = first + j < lowestIndex ? lowestIndex : first + j;
-                const Indices clamped = raised > highestIndex ? highestIndex : raised;
-                std::memcpy (index[2 + 5 * i + j], &clamped, sizeof clamped);
-            }
+            clampFivePoints (from, begin, end - 1, index + 2 + 5 * i);
         }
     }
 
@@ -69,6 +59,34 @@ struct GridCandidateLanes
     }
 
     int index[count][width];
+
+private:
+    // points[j] = from + j clamped to [lowest, highest] in each lane: across the lanes at once
+    // where there are eight of them, which pays for gathering their starts into one vector;
+    // lane by lane where there are fewer (measured slower across them).
+    static void clampFivePoints (const int* from, int lowest, int highest, int (*points)[width])
+    {
+        if constexpr (width >= 8)
+        {
+            // A typedef: GCC drops a vector size given to a dependent alias declaration.
+            typedef int Indices __attribute__ ((vector_size (width * sizeof (int))));
+            Indices first;
+            std::memcpy (&first, from, sizeof first);
+            const Indices low = Indices {} + lowest, high = Indices {} + highest;
+            for (int j = 0; j < 5; ++j)
+            {
+                const Indices raised = first + j < low ? low : first + j;
+                const Indices clamped = raised > high ? high : raised;
+                std::memcpy (points[j], &clamped, sizeof clamped);
+            }
+        }
+        else
+        {
+            for (int j = 0; j < 5; ++j)
+                for (int lane = 0; lane < width; ++lane)
+                    points[j][lane] = std::min (std::max (from[lane] + j, lowest), highest);
+        }
+    }
 };
 
 // The delays z^-1 and z^-2 of grid point k in each lane, as real and imaginary parts (first to
