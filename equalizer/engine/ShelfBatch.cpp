@@ -17,15 +17,40 @@ namespace
 void prepareComparisons (ShelfLanes& shelves, int count, double sampleRate, const ShelfMatchGrid* grid) noexcept
 {
     static_assert (ShelfLanes::candidates == gridCandidateCount);
-    for (int i = 0; i < ShelfLanes::capacity; ++i)
-    {
-        const bool compared = i < count && shelves.nearNyquist[i] < 1.0;
-        shelves.matchError[i] = 0.0;
-        if (grid == nullptr && compared)
+    for (auto& error : shelves.matchError)
+        error = 0.0;
+    if (grid != nullptr)
+        return;
+
+    for (int i = 0; i < count; ++i)
+        if (shelves.nearNyquist[i] < 1.0)
             shelves.matchError[i] = sectionMatchError (
                 { shelves.matched[0][i], shelves.matched[1][i], shelves.matched[2][i], shelves.matched[3][i], shelves.matched[4][i] },
                 { shelves.num2[i], shelves.num1[i], shelves.num0[i], shelves.den1[i], shelves.den0[i] },
                 shelves.frequency[i], sampleRate);
+}
+
+// One shelf's settings into lane i, as designBand and designFilter take them.
+void setLane (ShelfLanes& shelves, int i, const ShelfSettings& s, double sampleRate) noexcept
+{
+    shelves.lowShelf[i] = s.lowShelf ? 1.0 : 0.0;
+    shelves.frequency[i] = clampFrequency (s.frequency, sampleRate);
+    shelves.gainDb[i] = std::isfinite (s.gainDb) ? double (s.gainDb) : 0.0;
+    shelves.q[i] = clampQ (s.q);
+}
+
+// The lanes past count design a plain shelf that nobody reads, all the same one.
+void fillUnusedLanes (ShelfLanes& shelves, int count, double sampleRate) noexcept
+{
+    if (count == ShelfLanes::capacity)
+        return;
+    setLane (shelves, count, {}, sampleRate);
+    for (int i = count + 1; i < ShelfLanes::capacity; ++i)
+    {
+        shelves.lowShelf[i] = shelves.lowShelf[count];
+        shelves.frequency[i] = shelves.frequency[count];
+        shelves.gainDb[i] = shelves.gainDb[count];
+        shelves.q[i] = shelves.q[count];
     }
 }
 } // namespace
@@ -35,17 +60,10 @@ void designTwelveDbShelves (const ShelfSettings* settings, int count, double sam
     if (count <= 0 || count > ShelfLanes::capacity)
         return;
 
-    // The settings as designBand and designFilter take them; the lanes past count design a
-    // plain shelf that nobody reads.
     ShelfLanes shelves;
-    for (int i = 0; i < ShelfLanes::capacity; ++i)
-    {
-        const auto s = i < count ? settings[i] : ShelfSettings {};
-        shelves.lowShelf[i] = s.lowShelf ? 1.0 : 0.0;
-        shelves.frequency[i] = clampFrequency (s.frequency, sampleRate);
-        shelves.gainDb[i] = std::isfinite (s.gainDb) ? double (s.gainDb) : 0.0;
-        shelves.q[i] = clampQ (s.q);
-    }
+    for (int i = 0; i < count; ++i)
+        setLane (shelves, i, settings[i], sampleRate);
+    fillUnusedLanes (shelves, count, sampleRate);
 
     const auto* grid = ShelfMatchGrid::find (sampleRate);
     const auto path = activeKernelPath();
