@@ -417,17 +417,18 @@ void QuirnProcessor::recordCell (int cell, const GlidingBand* gliding)
             // the band's own glide ends are written again before anything reads them: by its
             // next update, or by the fallback from the recorded cells.
             auto& coefficients = b.cascade.stages[0].coefficients;
-            const auto from = coefficients;
-            const auto to = *design;
-            recordedTo[index] = to;
+            recordedTo[index] = *design;
             b.interpolating = true;
             *interpolating++ = true;
-            // Spelt out for a band on both lanes, the common case, which then needs no identity.
+            // A band on both lanes, the common case, glides in pairs of coefficients.
             if (leftLane && rightLane)
-                stageLanes::setBothLanesGlide (cellGlides.byCell[cell], index++, from, to);
-            else
-                setCellGlide (cellGlides, cell, index++, from, to, leftLane, rightLane);
-            coefficients = glideCoefficients (from, to, 1.0);
+            {
+                coefficients = stageLanes::setBothLanesGlide (cellGlides.byCell[cell], index++, coefficients, *design);
+                continue;
+            }
+            const auto from = coefficients;
+            setCellGlide (cellGlides, cell, index++, from, *design, leftLane, rightLane);
+            coefficients = glideCoefficients (from, *design, 1.0);
             continue;
         }
         const bool glides = b.interpolating;

@@ -45,22 +45,54 @@ inline void setChanges (Glides& g, int index, const BiquadSection& fromLeft, con
     storePair (g.da2[index], toLeft.a2 - fromLeft.a2, toRight.a2 - fromRight.a2);
 }
 
-// Stage index of a chain or of a cell's glides glides from `from` at r = 0 to `to` at r = 1 in
-// both lanes.
-template <typename Glides>
-inline void setBothLanesGlide (Glides& g, int index, const BiquadSection& from, const BiquadSection& to)
+// A section's coefficients in pairs as they lie in memory, (b0, b1) and (b2, a1), and a2 in
+// the low half of a third.
+struct SectionPairs
 {
-    const auto both = [] (double (&field)[2], double value) { storePair (field, value, value); };
-    both (g.b0[index], from.b0);
-    both (g.b1[index], from.b1);
-    both (g.b2[index], from.b2);
-    both (g.a1[index], from.a1);
-    both (g.a2[index], from.a2);
-    both (g.db0[index], to.b0 - from.b0);
-    both (g.db1[index], to.b1 - from.b1);
-    both (g.db2[index], to.b2 - from.b2);
-    both (g.da1[index], to.a1 - from.a1);
-    both (g.da2[index], to.a2 - from.a2);
+    __m128d b0b1, b2a1, a2;
+};
+
+static_assert (sizeof (BiquadSection) == 5 * sizeof (double), "a section is its five coefficients in a row");
+
+inline SectionPairs pairsOf (const BiquadSection& s)
+{
+    const auto* c = &s.b0;
+    return { _mm_loadu_pd (c), _mm_loadu_pd (c + 2), _mm_load_sd (c + 4) };
+}
+
+inline BiquadSection sectionOf (const SectionPairs& p)
+{
+    BiquadSection s;
+    auto* c = &s.b0;
+    _mm_storeu_pd (c, p.b0b1);
+    _mm_storeu_pd (c + 2, p.b2a1);
+    _mm_store_sd (c + 4, p.a2);
+    return s;
+}
+
+// Stage index of a chain or of a cell's glides glides from `from` at r = 0 to `to` at r = 1 in
+// both lanes; returns the section it reaches at r = 1, from + (to - from), as glideCoefficients
+// gives it (the change times 1 is the change).
+template <typename Glides>
+inline BiquadSection setBothLanesGlide (Glides& g, int index, const BiquadSection& from, const BiquadSection& to)
+{
+    const auto f = pairsOf (from), t = pairsOf (to);
+    const SectionPairs d { _mm_sub_pd (t.b0b1, f.b0b1), _mm_sub_pd (t.b2a1, f.b2a1), _mm_sub_sd (t.a2, f.a2) };
+    const auto both = [] (double (&field)[2], __m128d pair, bool high)
+    {
+        _mm_storeu_pd (field, high ? _mm_unpackhi_pd (pair, pair) : _mm_unpacklo_pd (pair, pair));
+    };
+    both (g.b0[index], f.b0b1, false);
+    both (g.b1[index], f.b0b1, true);
+    both (g.b2[index], f.b2a1, false);
+    both (g.a1[index], f.b2a1, true);
+    both (g.a2[index], f.a2, false);
+    both (g.db0[index], d.b0b1, false);
+    both (g.db1[index], d.b0b1, true);
+    both (g.db2[index], d.b2a1, false);
+    both (g.da1[index], d.b2a1, true);
+    both (g.da2[index], d.a2, false);
+    return sectionOf ({ _mm_add_pd (f.b0b1, d.b0b1), _mm_add_pd (f.b2a1, d.b2a1), _mm_add_sd (f.a2, d.a2) });
 }
 
 // Stage index of a chain or of a cell's glides glides from `from` at r = 0 to `to` at r = 1 in
@@ -70,7 +102,10 @@ inline void setGlide (Glides& g, int index, const BiquadSection& from, const Biq
 {
     // Most stages filter both lanes: their glide needs no identity.
     if (left && right)
-        return setBothLanesGlide (g, index, from, to);
+    {
+        setBothLanesGlide (g, index, from, to);
+        return;
+    }
     const BiquadSection identity;
     const auto& fromLeft = left ? from : identity;
     const auto& fromRight = right ? from : identity;
