@@ -15,6 +15,7 @@ float* DetectorBank::add (BandState& band, int placement)
     if (count >= maxBands)
         return nullptr;
     const int b = count++;
+    lanesSet = false;
     bands[b] = &band;
     placements[b] = placement;
     load (b);
@@ -51,11 +52,8 @@ void DetectorBank::load (int b)
     lanes.release[b] = band.releaseCoefficient;
 }
 
-void DetectorBank::run (int numFrames, bool stereoInput)
+void DetectorBank::setLanes (bool stereoInput)
 {
-    if (count == 0)
-        return;
-    const int groups = (count + 3) / 4;
     auto& svf = lanes;
     for (int b = 0; b < maxBands; ++b)
     {
@@ -68,11 +66,30 @@ void DetectorBank::run (int numFrames, bool stereoInput)
             const bool used = present && (stereoInput ? placements[b] != (channel == 0 ? placementRight : placementLeft)
                                                       : channel == 0);
             svf.used[lane] = used ? -1 : 0;
-            svf.state1[lane] = used ? svf.state1[lane] : 0.0f;
-            svf.state2[lane] = used ? svf.state2[lane] : 0.0f;
+            svf.state1[lane] = present ? svf.state1[lane] : 0.0f;
+            svf.state2[lane] = present ? svf.state2[lane] : 0.0f;
         }
         svf.envelope[b] = present ? svf.envelope[b] : 0.0f;
         svf.rightFirst[b] = present && stereoInput && placements[b] == placementRight ? -1 : 0;
+    }
+    lanesSet = true;
+    lanesStereo = stereoInput;
+}
+
+void DetectorBank::run (int numFrames, bool stereoInput)
+{
+    if (count == 0)
+        return;
+    const int groups = (count + 3) / 4;
+    auto& svf = lanes;
+    // The lanes past the last band stay at rest from one run of the same bands to the next.
+    if (! lanesSet || lanesStereo != stereoInput)
+        setLanes (stereoInput);
+    // load takes both channels of a band; a lane without a channel rests.
+    for (int lane = 0; lane < 2 * count; ++lane)
+    {
+        svf.state1[lane] = svf.used[lane] != 0 ? svf.state1[lane] : 0.0f;
+        svf.state2[lane] = svf.used[lane] != 0 ? svf.state2[lane] : 0.0f;
     }
 
     const int n = std::min (numFrames, maxFrames);

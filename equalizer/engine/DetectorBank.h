@@ -20,7 +20,11 @@ public:
     static constexpr int frameStride = 2 * maxBands;
 
     // Forgets the bands added.
-    void clear() { count = 0; }
+    void clear()
+    {
+        count = 0;
+        lanesSet = false;
+    }
 
     // Adds a band with its stereo placement (Stereo, Left or Right; a mono input is read
     // from the left); returns where its input frames go: frame j's left and right at
@@ -38,12 +42,16 @@ public:
 private:
     // Puts band b's detector, states and envelope into its lanes.
     void load (int b);
+    // Sets which lanes carry a channel, for the bands added on an input of the kind given.
+    void setLanes (bool stereoInput);
 
     alignas (64) float inputs[maxFrames][2 * maxBands] {};
     DetectorLanes lanes {};
     BandState* bands[maxBands] {};
     int placements[maxBands] {};
     int count = 0;
+    // The lanes are set for the bands added, on a stereo input when lanesStereo.
+    bool lanesSet = false, lanesStereo = false;
 };
 
 } // namespace quirn

@@ -156,6 +156,21 @@ void takeLayout (ChainLayout& layout, const Bands& bands, const int* order, int 
 }
 } // namespace
 
+inline bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
+{
+    const int mode = b.stereoMode;
+    const bool routable = stereoInput || mode == placementStereo || mode == placementMid || mode == placementSide;
+    // A longer band's fade mixes with a copy of its input, which holds one grid cell.
+    const bool fadeFits = ! isFading (b) || b.cascade.count == 1 || m <= subBlockLength;
+    if (! (routable && b.cascadeFade >= 1.0f && fadeFits))
+        return false;
+    if (! b.dynamicActive)
+        return true;
+    // A detector taps the band's first stage, so it needs a stage and a tap long enough.
+    const auto [leftLane, rightLane] = chainLanesOf (mode, stereoInput);
+    return (leftLane || rightLane) && ! onMidSide (mode, stereoInput) && m <= DetectorBank::maxFrames;
+}
+
 void QuirnProcessor::processBands (float* left, float* right, int m, bool stereoInput, int pos)
 {
     chainBandCount = 0;
@@ -187,21 +202,6 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
         runBandPiece (i, left, right, m, stereoInput, pos);
     }
     runChainedBands (left, right, m, stereoInput, pos);
-}
-
-bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
-{
-    const int mode = b.stereoMode;
-    const bool routable = stereoInput || mode == placementStereo || mode == placementMid || mode == placementSide;
-    // A longer band's fade mixes with a copy of its input, which holds one grid cell.
-    const bool fadeFits = ! isFading (b) || b.cascade.count == 1 || m <= subBlockLength;
-    if (! (routable && b.cascadeFade >= 1.0f && fadeFits))
-        return false;
-    if (! b.dynamicActive)
-        return true;
-    // A detector taps the band's first stage, so it needs a stage and a tap long enough.
-    const auto [leftLane, rightLane] = chainLanesOf (mode, stereoInput);
-    return (leftLane || rightLane) && ! onMidSide (mode, stereoInput) && m <= DetectorBank::maxFrames;
 }
 
 void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool stereoInput, int pos)
