@@ -113,6 +113,13 @@ inline int appendBareStage (StageChain& chain)
 // Sets the states of stage index to those of stage in the lanes flagged, zero in the others.
 inline void setStageStates (StageChain& chain, int index, const CascadeStage& stage, bool left, bool right)
 {
+    // Most stages filter both lanes: their states move as pairs.
+    if (left && right)
+    {
+        _mm_storeu_pd (chain.state1[index], _mm_loadu_pd (stage.state1));
+        _mm_storeu_pd (chain.state2[index], _mm_loadu_pd (stage.state2));
+        return;
+    }
     stageLanes::storePair (chain.state1[index], left ? stage.state1[0] : 0.0, right ? stage.state1[1] : 0.0);
     stageLanes::storePair (chain.state2[index], left ? stage.state2[0] : 0.0, right ? stage.state2[1] : 0.0);
 }
@@ -201,6 +208,12 @@ void glideByCells (StageChain& chain, const CellGlides& glides, int length);
 // Copies the states of chain stage index back into stage for the channels flagged.
 inline void storeStageStates (const StageChain& chain, int index, CascadeStage& stage, bool left, bool right)
 {
+    if (left && right)
+    {
+        _mm_storeu_pd (stage.state1, _mm_loadu_pd (chain.state1[index]));
+        _mm_storeu_pd (stage.state2, _mm_loadu_pd (chain.state2[index]));
+        return;
+    }
     for (int lane = 0; lane < 2; ++lane)
     {
         if (stageLanes::laneFlagged (lane, left, right))
