@@ -280,7 +280,8 @@ private:
     int chainBands[numBands] {};
     int chainBandCount = 0;
     bool chainOnMidSide = false;  // the chained bands run on (mid, side) frames
-    // The layout of the chain's last run of runChainedBands, which it still holds while chainKept.
+    // The layout of the chain's last run of runChainedBands, which it still holds while chainKept:
+    // whatever else lays the chain out clears chainKept.
     ChainLayout chainLayout;
     bool chainKept = false;
     alignas (32) float chainFrames[2 * maxSteadyRun] {};
