@@ -89,10 +89,16 @@ private:
     }
 };
 
-// The delays z^-1 and z^-2 of grid point k in each lane, as real and imaginary parts (first to
-// fourth: delay1 real and imaginary, delay2 real and imaginary).
+// The delays z^-1 and z^-2 of grid points, as real and imaginary parts.
+template <typename Value>
+struct DelayLanes
+{
+    Value delay1Real, delay1Imag, delay2Real, delay2Imag;
+};
+
+// Those of grid point k in each lane.
 template <typename Lane, typename Grid>
-inline RowLanes<typename Lane::Value> pickDelayLanes (const Grid& grid, const GridCandidateLanes<Lane>& points, int k)
+inline DelayLanes<typename Lane::Value> pickDelayLanes (const Grid& grid, const GridCandidateLanes<Lane>& points, int k)
 {
     // A point holds its four parts side by side: delay1 then delay2, each real then imaginary.
     static_assert (sizeof (grid.point[0]) == 4 * sizeof (double));
@@ -102,7 +108,8 @@ inline RowLanes<typename Lane::Value> pickDelayLanes (const Grid& grid, const Gr
         const double* row = rows + 4 * points.index[k][0];
         return { Lane::all (row[0]), Lane::all (row[1]), Lane::all (row[2]), Lane::all (row[3]) };
     }
-    return Lane::gatherRows (rows, points.index[k]);
+    const auto r = Lane::gatherRows (rows, points.index[k]);
+    return { r.first, r.second, r.third, r.fourth };
 }
 
 template <typename Value, int capacity>
@@ -222,7 +229,7 @@ __attribute__ ((noinline)) void finishShelfGroups (Shelves& shelves, int first, 
                 for (int k = 0; k < Shelves::candidates; ++k)
                 {
                     const auto z = pickDelayLanes (*grid, points, k);
-                    digital.add (digitalGridPower (matched, z.first, z.second, z.third, z.fourth));
+                    digital.add (digitalGridPower (matched, z.delay1Real, z.delay1Imag, z.delay2Real, z.delay2Imag));
                 }
             }
             error = matchErrorLanes (analog, digital);
