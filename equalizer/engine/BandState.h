@@ -46,7 +46,6 @@ struct BandState
     FloatMemo frequencyTargetLog;            // ln of the frequency target
     FloatMemo qLog;                          // ln smoothedQ
     FloatMemo qTargetLog;                    // ln of the Q target
-    FloatMemo glideAlpha;                    // 1 - exp (-len / (fs 0.025)) for the last len / fs
 };
 
 // Whether the band filters in this cell: its enable fade is above zero at either end and it

@@ -152,18 +152,16 @@ private:
     // Installs the batched designs that wait.
     void installBatchedDesigns();
     // What the updates of a cell's gliding bands share, worked out once: enableStep,
-    // glideExponent and the totalGainLimit of the last gain scale.
+    // glideAlpha and the totalGainLimit of the last gain scale.
     struct GlideSteps
     {
-        float enableStep, exponent;
+        float enableStep, alpha;
         FloatMemo offsetLimit;
     };
     // The update of a band that only glides or stays idle; true when it needs a new design.
     bool glideBand (int band, const BandTargets& target, GlideSteps& steps);
-    // The smoothing coefficient of a cell for the exponent of glideExponent, remembered by the band.
-    static float glideAlphaOf (BandState& band, float exponent);
-    // The exponent x of the smoothing coefficient of a cell, 1 - exp (x).
-    float glideExponent() const;
+    // The smoothing coefficient of a cell, 1 - exp (-len / (fs 0.025)), worked out once per rate.
+    float glideAlpha();
     // The enable fade's step over a cell.
     float enableStep() const;
     // One cell of the band's glide of frequency, gain and Q towards the targets.
@@ -172,8 +170,8 @@ private:
     void computeGainOffsets (const int* dynamicBands, int count);
     // Smoothing, enable fade and detector upkeep of one band at a grid cell start, with the
     // dynamic settings it read and whether the update is structural; false when the band is silent.
-    // step and exponent are enableStep and glideExponent.
-    bool updateBand (int band, const BandTargets& target, float step, float exponent, bool& structural,
+    // step and alpha are enableStep and glideAlpha.
+    bool updateBand (int band, const BandTargets& target, float step, float alpha, bool& structural,
                      DynamicSettings& dynamics);
     // The rest of a live band's update, given its gain computer's offset: true when the band
     // needs the design it describes in redesign.
@@ -273,6 +271,8 @@ private:
         const BiquadSection* waitingDesign[numBands] {};
     };
     BandUpdateScratch updateScratch;
+    // glideAlpha for the exponent of the last rate.
+    FloatMemo glideAlphaOfExponent;
 
     // Longest run of steady grid cells processed in one go.
     static constexpr int maxSteadyRun = 16 * subBlockLength;

@@ -260,10 +260,10 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
     int dynamicBands[numBands];
     int dynamicCount = 0;
     // The same for every band, worked out once.
-    const float step = enableStep(), exponent = glideExponent();
+    const float step = enableStep(), alpha = glideAlpha();
     for (int i = 0; i < numBands; ++i)
     {
-        live[i] = updateBand (i, targets[i], step, exponent, structural[i], s.dynamics[i]);
+        live[i] = updateBand (i, targets[i], step, alpha, structural[i], s.dynamics[i]);
         s.offsetDb[i] = 0.0f;
         if (live[i] && bands[static_cast<size_t> (i)].dynamicActive)
             dynamicBands[dynamicCount++] = i;
@@ -280,7 +280,7 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
 void QuirnProcessor::updateGlidingBands (const BandTargets* targets)
 {
     auto& s = updateScratch;
-    GlideSteps steps { enableStep(), glideExponent(), {} };
+    GlideSteps steps { enableStep(), glideAlpha(), {} };
     for (int i = 0; i < numBands; ++i)
         s.redesigned[i] = glideBand (i, targets[i], steps);
     designRedesigns();
@@ -361,7 +361,7 @@ void QuirnProcessor::computeGainOffsets (const int* dynamicBands, int count)
         updateScratch.offsetDb[dynamicBands[lane]] = gains.offsetDb[lane];
 }
 
-inline bool QuirnProcessor::updateBand (int i, const BandTargets& target, float step, float exponent, bool& structural,
+inline bool QuirnProcessor::updateBand (int i, const BandTargets& target, float step, float alpha, bool& structural,
                                         DynamicSettings& dynamics)
 {
     auto& b = bands[static_cast<size_t> (i)];
@@ -416,7 +416,7 @@ inline bool QuirnProcessor::updateBand (int i, const BandTargets& target, float 
     }
     else
     {
-        glideSmoothedValues (b, target, glideAlphaOf (b, exponent));
+        glideSmoothedValues (b, target, alpha);
     }
 
     const auto& p = bandParameters[static_cast<size_t> (i)];
@@ -437,16 +437,11 @@ inline bool QuirnProcessor::updateBand (int i, const BandTargets& target, float 
     return true;
 }
 
-float QuirnProcessor::glideAlphaOf (BandState& b, float exponent)
-{
-    return b.glideAlpha.of (exponent, [] (float x) { return 1.0f - std::exp (x); });
-}
-
-float QuirnProcessor::glideExponent() const
+float QuirnProcessor::glideAlpha()
 {
     const float fs = static_cast<float> (currentSampleRate);
     const float len = static_cast<float> (subBlockLength);
-    return -len / (fs * 0.025f);
+    return glideAlphaOfExponent.of (-len / (fs * 0.025f), [] (float x) { return 1.0f - std::exp (x); });
 }
 
 float QuirnProcessor::enableStep() const
@@ -480,7 +475,7 @@ bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& st
         // A band that is off stays idle: the whole update only follows its placement.
         auto& dynamics = updateScratch.dynamics[i];
         bool structural = false;
-        return updateBand (i, target, steps.enableStep, steps.exponent, structural, dynamics)
+        return updateBand (i, target, steps.enableStep, steps.alpha, structural, dynamics)
                && finishBandUpdate (i, target, dynamics, structural, 0.0f, redesign);
     }
     // Its fade is full, its structure holds and its dynamics stay off: only its values move.
@@ -488,7 +483,7 @@ bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& st
     b.enableStart = b.enable;
     b.enable = std::min (b.enable + steps.enableStep, 1.0f);
     b.interpolating = false;
-    glideSmoothedValues (b, target, glideAlphaOf (b, steps.exponent));
+    glideSmoothedValues (b, target, steps.alpha);
     b.dynamicActive = false;
     b.justCopied = false;
     const float limit = steps.offsetLimit.of (target.gainScale, totalGainLimit);
