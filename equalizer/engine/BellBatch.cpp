@@ -17,13 +17,16 @@ void designTwelveDbBells (const BellSettings* settings, int count, double sample
     // The settings as designBand and designFilter take them; the lanes past count design a
     // plain bell that nobody reads.
     BellLanes bells;
-    for (int i = 0; i < BellLanes::capacity; ++i)
+    const auto setLane = [&] (int i, const BellSettings& s)
     {
-        const auto s = i < count ? settings[i] : BellSettings {};
         bells.frequency[i] = clampFrequency (s.frequency, sampleRate);
         bells.gainDb[i] = std::isfinite (s.gainDb) ? double (s.gainDb) : 0.0;
         bells.q[i] = clampQ (s.q);
-    }
+    };
+    for (int i = 0; i < count; ++i)
+        setLane (i, settings[i]);
+    for (int i = count; i < BellLanes::capacity; ++i)
+        setLane (i, BellSettings {});
 
     switch (activeKernelPath())
     {
