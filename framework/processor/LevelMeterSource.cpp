@@ -146,6 +146,9 @@ __attribute__ ((always_inline)) inline void measureLanes (const float* const* x,
     const auto whole = n - n % lanes;
     ChannelLanes<width> channels[numChannels];
     accumulateLanes<width, numChannels, heldParts> (x, whole, channels);
+    // Unrolled, so that every channel's lanes stay in registers instead of being stored to be
+    // indexed by the channel.
+#pragma GCC unroll 2
     for (int ch = 0; ch < numChannels; ++ch)
     {
         // Locals: the result may lie beside the samples, for all the compiler knows, and each
