@@ -287,8 +287,11 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     else
         processBypassedPath (main, c);
 
-    applyDelta (main, c, n);
-    applyDeclick (main, n);
+    // The common block has neither Delta nor a de-click fade running: no call for either.
+    if (deltaEnabled.load (std::memory_order_relaxed) || deltaMix.isSmoothing() || deltaMix.getTargetValue() != 0.0f)
+        applyDelta (main, c, n);
+    if (declickArmed || declickPosition < declickLength)
+        applyDeclick (main, n);
 
     const auto k = juce::jmin (c, 2);
     if (n >= 1)

@@ -35,8 +35,8 @@ void LevelMatch::reset() noexcept
     ringIndex = ringFill = 0;
 }
 
-void LevelMatch::process (const juce::AudioBuffer<float>& dry, juce::AudioBuffer<float>& wet,
-                          int numChannels, int numSamples, bool matchOn) noexcept
+void LevelMatch::measureAndScale (const juce::AudioBuffer<float>& dry, juce::AudioBuffer<float>& wet,
+                                  int numChannels, int numSamples, bool matchOn) noexcept
 {
     const auto m = juce::jmin (numChannels, 2, dry.getNumChannels(), wet.getNumChannels());
     if (matchOn)

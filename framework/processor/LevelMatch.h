@@ -19,7 +19,13 @@ public:
     void reset() noexcept;
     /** Measures dry and wet (first two channels) and scales wet in place; with matchOn false the gain glides back to unity. */
     void process (const juce::AudioBuffer<float>& dry, juce::AudioBuffer<float>& wet,
-                  int numChannels, int numSamples, bool matchOn) noexcept;
+                  int numChannels, int numSamples, bool matchOn) noexcept
+    {
+        // Off and back at unity, the common block: nothing to measure, scale or publish again.
+        if (! matchOn && ! matching && currentGain == 1.0)
+            return;
+        measureAndScale (dry, wet, numChannels, numSamples, matchOn);
+    }
     /** The gain applied to the wet signal in dB, published for the editor's Match label. */
     float getGainDb() const noexcept { return matchGainDb.load (std::memory_order_relaxed); }
 
@@ -27,6 +33,8 @@ private:
     static constexpr int windowBlocks = 30;
     static constexpr int blocksBeforeFirstCorrection = 5;
 
+    void measureAndScale (const juce::AudioBuffer<float>& dry, juce::AudioBuffer<float>& wet,
+                          int numChannels, int numSamples, bool matchOn) noexcept;
     void closeBlock() noexcept;
 
     KWeighting dryFilter, wetFilter;
