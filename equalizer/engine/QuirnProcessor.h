@@ -118,16 +118,23 @@ private:
     void resetEffect() override;
 
     // A band's settings as its parameters give them now: gain scaled by gainScale ("gainScale"
-    // in percent, read once for all bands), the dynamic range as set.
+    // in percent, read once for all bands), the dynamic range as set, and the detector's settings.
     struct BandTargets
     {
         bool on = false;
         int type = 0, slope = 1, bellSlope = 0, placement = 0;
         float frequency = 1000.0f, gain = 0.0f, q = 1.0f, dynamicRange = 0.0f, gainScale = 100.0f;
+        float thresholdDb = -30.0f;
+        int ratioIndex = 1, mode = 0;
+        float attack = 0.0f, release = 0.0f;
     };
     BandTargets readBandTargets (int band, float gainScale) const;
-    // Every band's targets, in index order.
-    void readAllBandTargets (float gainScale, BandTargets* targets) const;
+    // Every band's targets for this block, read at its first cell start that needs them: the
+    // settings hold within a block, as the host sets them between blocks.
+    const BandTargets* blockTargets();
+    // What blockTargets read, which holds while blockTargetsValid (cleared at each block).
+    BandTargets blockTargetsRead[numBands];
+    bool blockTargetsValid = false;
     // The design a band asks for at a grid cell start, and whether it replaces the structure.
     struct BandRedesign
     {
@@ -195,8 +202,8 @@ private:
     bool isIdle (int band) const;
     // Whether updating every band now would change something; if not, whether any band filters.
     enum class Steadiness { changing, steady, idle };
-    // Reads only the settings that decide it.
-    Steadiness bandSteadiness (float gainScale);
+    // While every band stays idle, reads only the switches.
+    Steadiness bandSteadiness();
     // Whether any band's "on" is set and its "byp" is not.
     bool anyBandSwitchedOn() const;
     // Every band is idle, as the last steadiness check found, and nothing has run since.
@@ -218,15 +225,9 @@ private:
     // Whether the band, on these targets, only glides in the chain or stays off: nothing in its
     // update for the next cell depends on the audio or changes its place in the chain.
     bool bandOnlyGlides (int band, const BandTargets& target, bool stereoInput) const;
-    // Whether a band that only glided with the settings before still only glides with those
-    // now: the same switch, and for a band that is on the same structure and placement, no dynamics.
-    static bool glidesOnAsBefore (const BandTargets& before, const BandTargets& now);
     // From a cell start, updates the bands cell by cell while every band only glides, then
     // runs those cells through the chain in one pass; returns the samples done (0: none).
     int runGlidingCells (float* left, float* right, int numSamples, bool stereoInput, const BandTargets* targets);
-    // Reads every band's targets into next; whether each band still only glides on them, as it
-    // did on before, and some band still changes.
-    bool readGlidingTargets (const BandTargets* before, BandTargets* next) const;
     // A chained band of a gliding run and the chain lanes it filters.
     struct GlidingBand
     {

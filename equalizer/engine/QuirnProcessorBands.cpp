@@ -46,36 +46,24 @@ inline QuirnProcessor::BandTargets QuirnProcessor::readBandTargets (int band, fl
     t.gain = p.gain->get() * t.gainScale / 100.0f;
     t.q = p.q->get();
     t.dynamicRange = p.dyn->get();
+    t.thresholdDb = p.thr->get();
+    t.ratioIndex = p.ratio->getIndex();
+    t.mode = p.dmode->getIndex();
+    t.attack = p.att->get();
+    t.release = p.rel->get();
     return t;
 }
 
-void QuirnProcessor::readAllBandTargets (float gainScale, BandTargets* targets) const
+const QuirnProcessor::BandTargets* QuirnProcessor::blockTargets()
 {
-    for (int i = 0; i < numBands; ++i)
-        targets[i] = readBandTargets (i, gainScale);
-}
-
-inline bool QuirnProcessor::glidesOnAsBefore (const BandTargets& before, const BandTargets& now)
-{
-    if (now.on != before.on)
-        return false;
-    return ! now.on
-           || (now.placement == before.placement && now.type == before.type && now.slope == before.slope
-               && now.bellSlope == before.bellSlope && ! (typeHasDynamics (now.type) && now.dynamicRange != 0.0f));
-}
-
-bool QuirnProcessor::readGlidingTargets (const BandTargets* before, BandTargets* next) const
-{
-    // Every band only glided into this cell, so each still only glides while the settings
-    // that decide it hold.
-    const float gainScale = gainScaleParameter->get();
-    bool glideOnly = true;
-    for (int i = 0; i < numBands; ++i)
+    if (! blockTargetsValid)
     {
-        next[i] = readBandTargets (i, gainScale);
-        glideOnly = glideOnly && glidesOnAsBefore (before[i], next[i]);
+        const float gainScale = gainScaleParameter->get();
+        for (int i = 0; i < numBands; ++i)
+            blockTargetsRead[i] = readBandTargets (i, gainScale);
+        blockTargetsValid = true;
     }
-    return glideOnly && ! allBandsSteady (next);
+    return blockTargetsRead;
 }
 
 //==============================================================================
@@ -138,6 +126,7 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
     // A restart that comes with a block of no samples waits for the first samples.
     restartSubBlocks = wetRestartPending || restartSubBlocks;
     captureDryInput (buffer);
+    blockTargetsValid = false;
 
     if (restartSubBlocks)
         subBlockPosition = 0;
@@ -148,8 +137,7 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
         int m = std::min (n - h, subBlockLength - pos);
         if (pos == 0)
         {
-            const float gainScale = gainScaleParameter->get();
-            const auto steadiness = restartSubBlocks ? Steadiness::changing : bandSteadiness (gainScale);
+            const auto steadiness = restartSubBlocks ? Steadiness::changing : bandSteadiness();
             if (steadiness == Steadiness::idle)
             {
                 // No band filters and none would start: the rest of the block passes untouched.
@@ -164,8 +152,7 @@ void QuirnProcessor::processEffect (juce::AudioBuffer<float>& buffer, const juce
             }
             else
             {
-                BandTargets targets[numBands];
-                readAllBandTargets (gainScale, targets);
+                const auto* targets = blockTargets();
                 if (const int done = restartSubBlocks ? 0 : runGlidingCells (left + h, stereoInput ? right + h : nullptr,
                                                                               n - h, stereoInput, targets);
                     done > 0)
@@ -224,23 +211,22 @@ bool QuirnProcessor::anyBandSwitchedOn() const
     return false;
 }
 
-QuirnProcessor::Steadiness QuirnProcessor::bandSteadiness (float gainScale)
+QuirnProcessor::Steadiness QuirnProcessor::bandSteadiness()
 {
     // Idle bands stay idle until one is switched on, so then only the switches need reading.
     if (bandsIdle && ! anyBandSwitchedOn())
         return Steadiness::idle;
+    const auto* targets = blockTargets();
     bool idle = true;
     for (int i = 0; i < numBands; ++i)
     {
-        // A band that is off only needs its switches read.
-        const auto& p = bandParameters[static_cast<size_t> (i)];
-        if (! p.on->get() || p.byp->get())
+        if (! targets[i].on)
         {
             if (! isIdle (i))
                 return Steadiness::changing;
             continue;
         }
-        if (! bandIsSteady (i, readBandTargets (i, gainScale)))
+        if (! bandIsSteady (i, targets[i]))
             return Steadiness::changing;
         idle = false;
     }
@@ -419,7 +405,6 @@ inline bool QuirnProcessor::updateBand (int i, const BandTargets& target, float 
         glideSmoothedValues (b, target, alpha);
     }
 
-    const auto& p = bandParameters[static_cast<size_t> (i)];
     dynamics = {};
     dynamics.type = target.type;
     dynamics.rangeDb = target.dynamicRange;
@@ -427,11 +412,11 @@ inline bool QuirnProcessor::updateBand (int i, const BandTargets& target, float 
     // The detector's settings matter only to a band whose dynamics run.
     if (hasDynamics (target.type, scaledRange (target.dynamicRange, target.gainScale)))
     {
-        dynamics.thresholdDb = p.thr->get();
-        dynamics.ratioIndex = p.ratio->getIndex();
-        dynamics.mode = p.dmode->getIndex();
-        dynamics.attack = p.att->get();
-        dynamics.release = p.rel->get();
+        dynamics.thresholdDb = target.thresholdDb;
+        dynamics.ratioIndex = target.ratioIndex;
+        dynamics.mode = target.mode;
+        dynamics.attack = target.attack;
+        dynamics.release = target.release;
     }
     tuneBandDynamics (b, dynamics, structural, fs);
     return true;

@@ -314,13 +314,13 @@ bool QuirnProcessor::bandOnlyGlides (int i, const BandTargets& t, bool stereoInp
 }
 
 int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, bool stereoInput,
-                                     const BandTargets* firstTargets)
+                                     const BandTargets* targets)
 {
     const int available = std::min (numSamples, maxSteadyRun) / subBlockLength;
     if (available < 2)
         return 0;
     for (int i = 0; i < numBands; ++i)
-        if (! bandOnlyGlides (i, firstTargets[i], stereoInput))
+        if (! bandOnlyGlides (i, targets[i], stereoInput))
             return 0;
 
     // The bands processBands would chain, with their stage counts.
@@ -368,18 +368,11 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
     }
     beginCellGlides (cellGlides, cells, stages);
 
-    // The targets of this cell and of the one before, in turn.
-    BandTargets read[2][numBands];
-    const BandTargets* targets = firstTargets;
+    // The settings hold within the block, so every band goes on only gliding until all settle.
     for (int cell = 0; cell < cells; ++cell)
     {
-        if (cell > 0)
-        {
-            BandTargets* next = read[cell % 2];
-            if (! readGlidingTargets (targets, next))
-                return runCellsInChain (left, right, cell, stereoInput);
-            targets = next;
-        }
+        if (cell > 0 && allBandsSteady (targets))
+            return runCellsInChain (left, right, cell, stereoInput);
         updateGlidingBands (targets);
         if (! chainHolds())
         {
