@@ -55,6 +55,40 @@ inline Coefficients cellCoefficients (const StageChain& chain, int k, __m512d r,
         [&] (__m512d early, __m512d late) { return _mm512_mask_blend_pd (lanes, early, late); });
 }
 
+// Each lane's r within its own cell in a steady step of a run over cells, by the position p
+// of the quad's lowest stage's frame in its cell: ((p - l) mod length + 1) / length for the
+// stage of lane l, exactly the r less the cell an edge step works out.
+struct CellPositions
+{
+    int shift, mask;
+    alignas (64) double at[CellGlides::maxLength][8];
+
+    explicit CellPositions (const skewed::CellGrid& grid) : shift (grid.shift), mask ((1 << grid.shift) - 1)
+    {
+        for (int p = 0; p <= mask; ++p)
+            for (int lane = 0; lane < 8; ++lane)
+                at[p][lane] = (((p - lane / 2) & mask) + 1) / static_cast<double> (mask + 1);
+    }
+};
+
+// The coefficients of stages k to k + 3 in a steady step of a run over cells, the lowest on
+// frame: past the first three frames of its cell, all four stages work in that cell.
+inline Coefficients steadyCellCoefficients (const StageChain& chain, int k, int frame, const CellPositions& positions)
+{
+    const CellGlides& g = *chain.cellGlides;
+    const int p = frame & positions.mask, cell = frame >> positions.shift;
+    const __m512d r = _mm512_load_pd (positions.at[p]);
+    const Coefficients late = glidingCoefficients (g.byCell[cell], k, r);
+    if (p >= 3)
+        return late;
+    const Coefficients early = glidingCoefficients (g.byCell[cell - 1], k, r);
+    // The stages up to the lowest's position, both channels each, are in the later cell.
+    const auto lanes = static_cast<__mmask8> ((4u << 2 * p) - 1);
+    const auto blend = [lanes] (__m512d e, __m512d l) { return _mm512_mask_blend_pd (lanes, e, l); };
+    return { blend (early.b0, late.b0), blend (early.b1, late.b1), blend (early.b2, late.b2), blend (early.a1, late.a1),
+             blend (early.a2, late.a2) };
+}
+
 // One sample of stages k to k + 3 (a channel pair per stage, lowest stage first): runStage's
 // formula with fused multiply-adds, the same arithmetic as the AVX2 path; the result is
 // rounded to single precision.
@@ -112,6 +146,12 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     skewed::ChunkTaps<stages> taps (chain, first);
     const double scale = chain.rampScale;
     const skewed::CellGrid grid (chain, byCells);
+    // Only a run over cells reads them.
+    struct NoPositions
+    {
+        explicit NoPositions (const skewed::CellGrid&) {}
+    };
+    const std::conditional_t<byCells, CellPositions, NoPositions> positions (grid);
     for (int q = 0; q < Q; ++q)
     {
         s1[q] = _mm512_load_pd (chain.state1[first + 4 * q]);
@@ -140,8 +180,10 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         const int k = first + 4 * q;
         const __m512d r = _mm512_sub_pd (r0, _mm512_set1_pd (4 * q * scale));
         __m256 out;
-        if constexpr (byCells)
+        if constexpr (byCells && decltype (edge)::value)
             out = stepQuad (cellCoefficients (chain, k, r, grid.of (t - 4 * q, 4)), x, s1[q], s2[q]);
+        else if constexpr (byCells)
+            out = stepQuad (steadyCellCoefficients (chain, k, t - 4 * q, positions), x, s1[q], s2[q]);
         else if constexpr (glides)
             out = stepQuad (glidingCoefficients (chain, k, r), x, s1[q], s2[q]);
         else

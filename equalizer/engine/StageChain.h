@@ -37,6 +37,8 @@ struct CellGlides
     static constexpr int maxCells = 16;
     static constexpr int maxStages = 32;
     static constexpr int capacity = maxCells * maxStages;
+    // The longest cell a run over cells takes.
+    static constexpr int maxLength = 32;
 
     struct Cell
     {
@@ -202,7 +204,8 @@ inline void setCellGlide (CellGlides& glides, int cell, int stage, const BiquadS
 BiquadSection cellGlideStart (const CellGlides& glides, int cell, int stage, int lane);
 
 // Lets every stage of the chain glide cell by cell as glides say over its next run, which
-// starts at a cell start and covers glides.cells whole cells of length frames.
+// starts at a cell start and covers glides.cells whole cells of length frames (a power of two
+// up to CellGlides::maxLength).
 void glideByCells (StageChain& chain, const CellGlides& glides, int length);
 
 // Copies the states of chain stage index back into stage for the channels flagged.
