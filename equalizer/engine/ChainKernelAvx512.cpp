@@ -65,9 +65,11 @@ struct CellPositions
 
     explicit CellPositions (const skewed::CellGrid& grid) : shift (grid.shift), mask ((1 << grid.shift) - 1)
     {
+        // The length is a power of two, so this scale is exact.
+        const double scale = 1.0 / (mask + 1);
         for (int p = 0; p <= mask; ++p)
             for (int lane = 0; lane < 8; ++lane)
-                at[p][lane] = (((p - lane / 2) & mask) + 1) / static_cast<double> (mask + 1);
+                at[p][lane] = (((p - lane / 2) & mask) + 1) * scale;
     }
 };
 
