@@ -12,21 +12,23 @@
 
 namespace quirn::skewed
 {
+namespace
+{
 
 // Frame index of interleaved stereo floats as a pair of doubles.
-static inline __m128d loadFrame (const float* frames, int index)
+inline __m128d loadFrame (const float* frames, int index)
 {
     return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (frames + 2 * index))));
 }
 
 // Stores the two low floats of value as frame index.
-static inline void storeFloats (float* frames, int index, __m128 value)
+inline void storeFloats (float* frames, int index, __m128 value)
 {
     _mm_store_sd (reinterpret_cast<double*> (frames + 2 * index), _mm_castps_pd (value));
 }
 
 // Stores a pair of doubles as frame index, in single precision.
-static inline void storeFrame (float* frames, int index, __m128d value)
+inline void storeFrame (float* frames, int index, __m128d value)
 {
     storeFloats (frames, index, _mm_cvtpd_ps (value));
 }
@@ -66,11 +68,11 @@ struct ChunkTaps
 };
 
 // Stores the low (or high) two floats of value at to.
-static inline void storeLow (float* to, __m128 value) { _mm_storel_pi (reinterpret_cast<__m64*> (to), value); }
-static inline void storeHigh (float* to, __m128 value) { _mm_storeh_pi (reinterpret_cast<__m64*> (to), value); }
+inline void storeLow (float* to, __m128 value) { _mm_storel_pi (reinterpret_cast<__m64*> (to), value); }
+inline void storeHigh (float* to, __m128 value) { _mm_storeh_pi (reinterpret_cast<__m64*> (to), value); }
 
 // Two floats from memory in the low lanes, zero above.
-static inline __m128 loadFloatPair (const float* values)
+inline __m128 loadFloatPair (const float* values)
 {
     return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (values)));
 }
@@ -79,7 +81,7 @@ static inline __m128 loadFloatPair (const float* values)
 // last stages - 1 steps, where some stages have no frame, through edge(t); the steps in
 // between, where every stage works, through steady(t).
 template <typename Edge, typename Steady>
-static inline void runSkewedSteps (int numFrames, int stages, Edge&& edge, Steady&& steady)
+inline void runSkewedSteps (int numFrames, int stages, Edge&& edge, Steady&& steady)
 {
     const int steps = numFrames + stages - 1;
     int t = 0;
@@ -92,21 +94,21 @@ static inline void runSkewedSteps (int numFrames, int stages, Edge&& edge, Stead
 }
 
 template <typename Visit, int... Quads>
-static inline void visitQuads (Visit&& visit, std::integer_sequence<int, Quads...>)
+inline void visitQuads (Visit&& visit, std::integer_sequence<int, Quads...>)
 {
     (visit (std::integral_constant<int, Quads> {}), ...);
 }
 
 // Calls visit with each quad index 0..Q-1 in turn, as a compile-time constant.
 template <int Q, typename Visit>
-static inline void forEachQuad (Visit&& visit)
+inline void forEachQuad (Visit&& visit)
 {
     visitQuads (visit, std::make_integer_sequence<int, Q> {});
 }
 
 // Bit l set where stage l of a group of width stages has a frame in 0..n-1, when stage l
 // works on frame lowest - l: the lanes an edge step advances.
-static inline unsigned liveStages (int lowest, int n, int width)
+inline unsigned liveStages (int lowest, int n, int width)
 {
     const int top = std::min (lowest, width - 1);
     const int bottom = std::max (lowest - n + 1, 0);
@@ -114,7 +116,7 @@ static inline unsigned liveStages (int lowest, int n, int width)
 }
 
 // The bits of a four-stage mask, each doubled: one bit per channel of each stage.
-static inline unsigned channelBits (unsigned stages)
+inline unsigned channelBits (unsigned stages)
 {
     unsigned m = (stages | (stages << 2)) & 0x33u;
     m = (m | (m << 1)) & 0x55u;
@@ -156,7 +158,7 @@ struct CellGrid
 // glide (cell) gives them all as they are in one cell, blend (a, b) takes a's lanes in the
 // group's earlier cell and b's in its later one.
 template <typename Coefficients, typename Glide, typename Blend>
-static inline Coefficients cellCoefficients (const CellsOfGroup& at, Glide&& glide, Blend&& blend)
+inline Coefficients cellCoefficients (const CellsOfGroup& at, Glide&& glide, Blend&& blend)
 {
     const Coefficients early = glide (at.early);
     if (at.lateStages == 0)
@@ -168,7 +170,7 @@ static inline Coefficients cellCoefficients (const CellsOfGroup& at, Glide&& gli
 
 // The motions of the count stages from first, together.
 template <typename Chain>
-static inline int motionOf (const Chain& chain, int first, int count)
+inline int motionOf (const Chain& chain, int first, int count)
 {
     int motion = 0;
     for (int k = first; k < first + count; ++k)
@@ -179,7 +181,7 @@ static inline int motionOf (const Chain& chain, int first, int count)
 // Calls run with the motion bits (StageMotion) as a compile-time constant, so that a chunk
 // is built for exactly the motions it has; a run over cells only glides.
 template <typename Run>
-static inline void withMotion (int motion, Run&& run)
+inline void withMotion (int motion, Run&& run)
 {
     if ((motion & stageCells) != 0)
     {
@@ -199,4 +201,5 @@ static inline void withMotion (int motion, Run&& run)
     }
 }
 
+} // namespace
 } // namespace quirn::skewed
