@@ -18,6 +18,9 @@ namespace
 // A chunk of up to this many stage quads (four stages, both channels, in one register)
 // keeps its states in registers.
 constexpr int chunkQuads = 4;
+// A chain that taps runs pieces of one grid cell at most, where a chunk's skew costs more, and
+// its taps take registers: chunks of this many quads run those faster.
+constexpr int tappedChunkQuads = 2;
 
 // The stereo pair of the highest stage of a quad.
 inline __m128d topStage (__m512d y) { return _mm256_extractf128_pd (_mm512_extractf64x4_pd (y, 1), 1); }
@@ -333,10 +336,12 @@ void runChainAvx512 (StageChain& chain, float* frames, int numFrames)
         appendIdentityStage (chain);
     chain.count = count;
     const int quads = (count + 3) / 4;
-    for (int quad = 0; quad < quads; quad += chunkQuads)
+    const bool tapped = (skewed::motionOf (chain, 0, count) & stageTapped) != 0;
+    const int perChunk = tapped ? tappedChunkQuads : chunkQuads;
+    for (int quad = 0; quad < quads; quad += perChunk)
     {
         const int first = 4 * quad;
-        switch (std::min (chunkQuads, quads - quad))
+        switch (std::min (perChunk, quads - quad))
         {
             case 1: runChunkOf<1> (chain, first, frames, numFrames); break;
             case 2: runChunkOf<2> (chain, first, frames, numFrames); break;
