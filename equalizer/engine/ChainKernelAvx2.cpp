@@ -18,6 +18,9 @@ namespace
 // A chunk of up to this many stage pairs (two stages, both channels, in one register)
 // keeps its states in registers.
 constexpr int chunkPairs = 4;
+// A chain that taps runs pieces of one grid cell at most, where a chunk's skew costs more, and
+// its taps take registers: chunks of this many pairs run those faster.
+constexpr int tappedChunkPairs = 2;
 
 struct Coefficients
 {
@@ -195,10 +198,12 @@ void runChainAvx2 (StageChain& chain, float* frames, int numFrames)
         chain.count = count;
     }
     const int pairs = (count + 1) / 2;
-    for (int pair = 0; pair < pairs; pair += chunkPairs)
+    const bool tapped = (skewed::motionOf (chain, 0, count) & stageTapped) != 0;
+    const int perChunk = tapped ? tappedChunkPairs : chunkPairs;
+    for (int pair = 0; pair < pairs; pair += perChunk)
     {
         const int first = 2 * pair;
-        switch (std::min (chunkPairs, pairs - pair))
+        switch (std::min (perChunk, pairs - pair))
         {
             case 1: runChunkOf<1> (chain, first, frames, numFrames); break;
             case 2: runChunkOf<2> (chain, first, frames, numFrames); break;
