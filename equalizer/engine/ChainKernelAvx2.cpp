@@ -27,12 +27,8 @@ struct Coefficients
     __m256d b0, b1, b2, a1, a2;
 };
 
-// The coefficients of stages k and k + 1.
-inline Coefficients steadyCoefficients (const StageChain& c, int k)
-{
-    return { _mm256_load_pd (c.b0[k]), _mm256_load_pd (c.b1[k]), _mm256_load_pd (c.b2[k]), _mm256_load_pd (c.a1[k]),
-             _mm256_load_pd (c.a2[k]) };
-}
+// A coefficient c at ramp position r, with delta its change per unit of r: fused.
+inline __m256d glide (__m256d c, __m256d delta, __m256d r) { return _mm256_fmadd_pd (delta, r, c); }
 
 // The coefficients of stages k and k + 1 at ramp positions r, each as c + delta r (fused).
 template <typename Glides>
@@ -91,6 +87,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     const double scale = chain.rampScale;
     const skewed::CellGrid grid (chain, byCells);
     skewed::ChunkTaps<stages> taps (chain, first);
+    const skewed::ChunkCoefficients<Coefficients, P> coefficients (chain, first, 2);
     for (int p = 0; p < P; ++p)
     {
         s1[p] = _mm256_load_pd (chain.state1[first + 2 * p]);
@@ -117,9 +114,9 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         if constexpr (byCells)
             out = stepPair (cellCoefficients (chain, k, r, grid.of (t - 2 * p, 2)), x, s1[p], s2[p]);
         else if constexpr (glides)
-            out = stepPair (glidingCoefficients (chain, k, r), x, s1[p], s2[p]);
+            out = stepPair (coefficients.gliding (p, r, glide), x, s1[p], s2[p]);
         else
-            out = stepPair (steadyCoefficients (chain, k), x, s1[p], s2[p]);
+            out = stepPair (coefficients.steady (p), x, s1[p], s2[p]);
         if constexpr (mixes)
             out = mixWithInput (chain, k, x, out, r);
         if constexpr (tapped)

@@ -30,6 +30,10 @@ struct Coefficients
     __m512d b0, b1, b2, a1, a2;
 };
 
+// A coefficient c at ramp position r, with delta its change per unit of r: fused, as on the
+// AVX2 path.
+inline __m512d glide (__m512d c, __m512d delta, __m512d r) { return _mm512_fmadd_pd (delta, r, c); }
+
 // The coefficients of stages k to k + 3 at ramp positions r, each as c + delta r (fused,
 // as on the AVX2 path).
 template <typename Glides>
@@ -40,37 +44,6 @@ inline Coefficients glidingCoefficients (const Glides& c, int k, __m512d r)
     return { at (c.b0[k], c.db0[k]), at (c.b1[k], c.db1[k]), at (c.b2[k], c.db2[k]), at (c.a1[k], c.da1[k]),
              at (c.a2[k], c.da2[k]) };
 }
-
-// The coefficients of a chunk's Q quads and their changes per unit of r, copied next to the
-// kernel's other locals: a load then needs no address of its own, where the chain's fields
-// would take one per field and quad, more than there are registers to hold them.
-template <int Q>
-struct ChunkCoefficients
-{
-    __m512d b0[Q], b1[Q], b2[Q], a1[Q], a2[Q], db0[Q], db1[Q], db2[Q], da1[Q], da2[Q];
-
-    ChunkCoefficients (const StageChain& c, int first)
-    {
-        for (int q = 0; q < Q; ++q)
-        {
-            const int k = first + 4 * q;
-            b0[q] = _mm512_load_pd (c.b0[k]), b1[q] = _mm512_load_pd (c.b1[k]), b2[q] = _mm512_load_pd (c.b2[k]);
-            a1[q] = _mm512_load_pd (c.a1[k]), a2[q] = _mm512_load_pd (c.a2[k]);
-            db0[q] = _mm512_load_pd (c.db0[k]), db1[q] = _mm512_load_pd (c.db1[k]), db2[q] = _mm512_load_pd (c.db2[k]);
-            da1[q] = _mm512_load_pd (c.da1[k]), da2[q] = _mm512_load_pd (c.da2[k]);
-        }
-    }
-
-    // Those of quad q.
-    Coefficients steady (int q) const { return { b0[q], b1[q], b2[q], a1[q], a2[q] }; }
-
-    // Those of quad q at ramp positions r, each as c + delta r (fused, as on the AVX2 path).
-    Coefficients gliding (int q, __m512d r) const
-    {
-        const auto at = [r] (__m512d from, __m512d delta) { return _mm512_fmadd_pd (delta, r, from); };
-        return { at (b0[q], db0[q]), at (b1[q], db1[q]), at (b2[q], db2[q]), at (a1[q], da1[q]), at (a2[q], da2[q]) };
-    }
-};
 
 // The coefficients of stages k to k + 3 in a run over cells, each stage at its frame's cell.
 inline Coefficients cellCoefficients (const StageChain& chain, int k, __m512d r, const skewed::CellsOfGroup& at)
@@ -175,7 +148,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     skewed::ChunkTaps<stages> taps (chain, first);
     const double scale = chain.rampScale;
     const skewed::CellGrid grid (chain, byCells);
-    const ChunkCoefficients<Q> coefficients (chain, first);
+    const skewed::ChunkCoefficients<Coefficients, Q> coefficients (chain, first, 4);
     // Only a run over cells reads them.
     struct NoPositions
     {
@@ -215,7 +188,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         else if constexpr (byCells)
             out = stepQuad (steadyCellCoefficients (chain, k, t - 4 * q, positions), x, s1[q], s2[q]);
         else if constexpr (glides)
-            out = stepQuad (coefficients.gliding (q, r), x, s1[q], s2[q]);
+            out = stepQuad (coefficients.gliding (q, r, glide), x, s1[q], s2[q]);
         else
             out = stepQuad (coefficients.steady (q), x, s1[q], s2[q]);
         if constexpr (mixes)

@@ -67,6 +67,45 @@ struct ChunkTaps
     }
 };
 
+// The coefficients of a chunk's groups of stages and their changes per unit of r, copied next
+// to the kernel's other locals: a load then needs no address of its own, where the chain's
+// fields would take one per field and group, more than there are registers to hold them.
+// Group g is the width stages from first + width g, each field one vector.
+template <typename Coefficients, int Groups>
+struct ChunkCoefficients
+{
+    using Vector = decltype (Coefficients::b0);
+    Vector b0[Groups], b1[Groups], b2[Groups], a1[Groups], a2[Groups];
+    Vector db0[Groups], db1[Groups], db2[Groups], da1[Groups], da2[Groups];
+
+    template <typename Chain>
+    ChunkCoefficients (const Chain& c, int first, int width)
+    {
+        for (int g = 0; g < Groups; ++g)
+        {
+            const int k = first + width * g;
+            b0[g] = load (c.b0[k]), b1[g] = load (c.b1[k]), b2[g] = load (c.b2[k]);
+            a1[g] = load (c.a1[k]), a2[g] = load (c.a2[k]);
+            db0[g] = load (c.db0[k]), db1[g] = load (c.db1[k]), db2[g] = load (c.db2[k]);
+            da1[g] = load (c.da1[k]), da2[g] = load (c.da2[k]);
+        }
+    }
+
+    // The chain's fields are aligned for the widest vector.
+    static Vector load (const double* from) { return *reinterpret_cast<const Vector*> (from); }
+
+    // Those of group g.
+    Coefficients steady (int g) const { return { b0[g], b1[g], b2[g], a1[g], a2[g] }; }
+
+    // Those of group g at ramp positions r, each as glide (c, delta, r).
+    template <typename Glide>
+    Coefficients gliding (int g, Vector r, Glide&& glide) const
+    {
+        return { glide (b0[g], db0[g], r), glide (b1[g], db1[g], r), glide (b2[g], db2[g], r), glide (a1[g], da1[g], r),
+                 glide (a2[g], da2[g], r) };
+    }
+};
+
 // Stores the low (or high) two floats of value at to.
 inline void storeLow (float* to, __m128 value) { _mm_storel_pi (reinterpret_cast<__m64*> (to), value); }
 inline void storeHigh (float* to, __m128 value) { _mm_storeh_pi (reinterpret_cast<__m64*> (to), value); }
