@@ -18,12 +18,8 @@ struct Coefficients
     __m128d b0, b1, b2, a1, a2;
 };
 
-// Stage k's coefficients for both channels.
-inline Coefficients steadyCoefficients (const StageChain& c, int k)
-{
-    return { _mm_load_pd (c.b0[k]), _mm_load_pd (c.b1[k]), _mm_load_pd (c.b2[k]), _mm_load_pd (c.a1[k]),
-             _mm_load_pd (c.a2[k]) };
-}
+// A coefficient c at ramp position r, with delta its change per unit of r.
+inline __m128d glide (__m128d c, __m128d delta, __m128d r) { return _mm_add_pd (c, _mm_mul_pd (delta, r)); }
 
 // Stage k's coefficients at ramp position r, each as c + delta r.
 template <typename Glides>
@@ -76,6 +72,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         x[k] = _mm_setzero_pd();
     }
     skewed::ChunkTaps<G> taps (chain, first);
+    const skewed::ChunkCoefficients<Coefficients, G> coefficients (chain, first, 1);
     const __m128d scale = _mm_set1_pd (chain.rampScale);
     const skewed::CellGrid grid (chain, byCells);
     __m128d r0 = _mm_set1_pd (chain.rampOrigin * chain.rampScale);
@@ -99,9 +96,9 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
                 y = stepStage (glidingCoefficients (g.byCell[cell], stage, _mm_sub_pd (r, _mm_set1_pd (cell))), x[k], s1[k], s2[k]);
             }
             else if constexpr (glides)
-                y = stepStage (glidingCoefficients (chain, stage, r), x[k], s1[k], s2[k]);
+                y = stepStage (coefficients.gliding (k, r, glide), x[k], s1[k], s2[k]);
             else
-                y = stepStage (steadyCoefficients (chain, stage), x[k], s1[k], s2[k]);
+                y = stepStage (coefficients.steady (k), x[k], s1[k], s2[k]);
             if constexpr (mixes)
                 y = mixWithInput (chain, stage, x[k], y, r);
             if constexpr (tapped)
