@@ -35,7 +35,7 @@ template <typename Glides>
 inline Coefficients glidingCoefficients (const Glides& c, int k, __m256d r)
 {
     const auto at = [r] (const double* from, const double* delta)
-    { return _mm256_fmadd_pd (_mm256_load_pd (delta), r, _mm256_load_pd (from)); };
+    { return glide (_mm256_load_pd (from), _mm256_load_pd (delta), r); };
     return { at (c.b0[k], c.db0[k]), at (c.b1[k], c.db1[k]), at (c.b2[k], c.db2[k]), at (c.a1[k], c.da1[k]),
              at (c.a2[k], c.da2[k]) };
 }
