@@ -50,6 +50,23 @@ inline Coefficients cellCoefficients (const StageChain& chain, int k, __m256d r,
         [&] (__m256d early, __m256d late) { return _mm256_blend_pd (early, late, 0x3); });
 }
 
+// The coefficients of stages k and k + 1 in a steady step of a run over cells, the lower on
+// frame: past the first frame of its cell, both stages work in that cell.
+inline Coefficients steadyCellCoefficients (const StageChain& chain, int k, int frame, const skewed::CellPositions<4>& positions)
+{
+    const CellGlides& g = *chain.cellGlides;
+    const int p = frame & positions.mask, cell = frame >> positions.shift;
+    const __m256d r = _mm256_load_pd (positions.at[p]);
+    const Coefficients late = glidingCoefficients (g.byCell[cell], k, r);
+    if (p >= 1)
+        return late;
+    // The lower stage is in the later cell, the upper still in the one before.
+    const Coefficients early = glidingCoefficients (g.byCell[cell - 1], k, r);
+    const auto blend = [&] (__m256d e, __m256d l) { return _mm256_blend_pd (e, l, 0x3); };
+    return { blend (early.b0, late.b0), blend (early.b1, late.b1), blend (early.b2, late.b2), blend (early.a1, late.a1),
+             blend (early.a2, late.a2) };
+}
+
 // One sample of stages k and k + 1 (lanes: k left, k right, k+1 left, k+1 right): runStage's
 // formula with fused multiply-adds; the result is rounded to single precision.
 inline __m128 stepPair (const Coefficients& c, __m256d x, __m256d& s1, __m256d& s2)
@@ -88,6 +105,12 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     const skewed::CellGrid grid (chain, byCells);
     skewed::ChunkTaps<stages> taps (chain, first);
     const skewed::ChunkCoefficients<Coefficients, P> coefficients (chain, first, 2);
+    // Only a run over cells reads them.
+    struct NoPositions
+    {
+        explicit NoPositions (const skewed::CellGrid&) {}
+    };
+    const std::conditional_t<byCells, skewed::CellPositions<4>, NoPositions> positions (grid);
     for (int p = 0; p < P; ++p)
     {
         s1[p] = _mm256_load_pd (chain.state1[first + 2 * p]);
@@ -105,14 +128,16 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     };
 
     // Pair p one step on; live has a bit for each of its stages that has a frame.
-    const auto stepOf = [&] (int t, int p, unsigned live) __attribute__ ((always_inline))
+    const auto stepOf = [&] (int t, int p, auto edge, unsigned live) __attribute__ ((always_inline))
     {
         const __m256d x = inputOf (p);
         const int k = first + 2 * p;
         const __m256d r = _mm256_sub_pd (r0, skew[p]);
         __m128 out;
-        if constexpr (byCells)
+        if constexpr (byCells && decltype (edge)::value)
             out = stepPair (cellCoefficients (chain, k, r, grid.of (t - 2 * p, 2)), x, s1[p], s2[p]);
+        else if constexpr (byCells)
+            out = stepPair (steadyCellCoefficients (chain, k, t - 2 * p, positions), x, s1[p], s2[p]);
         else if constexpr (glides)
             out = stepPair (coefficients.gliding (p, r, glide), x, s1[p], s2[p]);
         else
@@ -133,7 +158,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
         input = skewed::loadFrame (frames, t);
 #pragma GCC unroll 4
         for (int p = P - 1; p >= 0; --p)
-            stepOf (t, p, 3u);
+            stepOf (t, p, std::false_type {}, 3u);
         skewed::storeFrame (frames, t - (stages - 1), _mm256_extractf128_pd (y[P - 1], 1));
         if constexpr (glides || mixes)
             r0 = _mm256_add_pd (r0, _mm256_set1_pd (scale));
@@ -150,7 +175,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
             if (live == 0)
                 continue;
             const __m256d keep1 = s1[p], keep2 = s2[p];
-            stepOf (t, p, live);
+            stepOf (t, p, std::true_type {}, live);
             if (live != 3u)
             {
                 const __m256d lanes = live == 1u ? _mm256_castsi256_pd (_mm256_set_epi64x (0, 0, -1, -1))

@@ -55,23 +55,7 @@ inline Coefficients cellCoefficients (const StageChain& chain, int k, __m512d r,
         [&] (__m512d early, __m512d late) { return _mm512_mask_blend_pd (lanes, early, late); });
 }
 
-// Each lane's r within its own cell in a steady step of a run over cells, by the position p
-// of the quad's lowest stage's frame in its cell: ((p - l) mod length + 1) / length for the
-// stage of lane l, exactly the r less the cell an edge step works out.
-struct CellPositions
-{
-    int shift, mask;
-    alignas (64) double at[CellGlides::maxLength][8];
-
-    explicit CellPositions (const skewed::CellGrid& grid) : shift (grid.shift), mask ((1 << grid.shift) - 1)
-    {
-        // The length is a power of two, so this scale is exact.
-        const double scale = 1.0 / (mask + 1);
-        for (int p = 0; p <= mask; ++p)
-            for (int lane = 0; lane < 8; ++lane)
-                at[p][lane] = (((p - lane / 2) & mask) + 1) * scale;
-    }
-};
+using CellPositions = skewed::CellPositions<8>;
 
 // The coefficients of stages k to k + 3 in a steady step of a run over cells, the lowest on
 // frame: past the first three frames of its cell, all four stages work in that cell.

@@ -193,6 +193,25 @@ struct CellGrid
     }
 };
 
+// Each lane's r within its own cell in a steady step of a run over cells, by the position p
+// of the group's lowest stage's frame in its cell: ((p - l) mod length + 1) / length for the
+// stage l of lane (both channels each), exactly the r less the cell an edge step works out.
+template <int Lanes>
+struct CellPositions
+{
+    int shift, mask;
+    alignas (64) double at[CellGlides::maxLength][Lanes];
+
+    explicit CellPositions (const CellGrid& grid) : shift (grid.shift), mask ((1 << grid.shift) - 1)
+    {
+        // The length is a power of two, so this scale is exact.
+        const double scale = 1.0 / (mask + 1);
+        for (int p = 0; p <= mask; ++p)
+            for (int lane = 0; lane < Lanes; ++lane)
+                at[p][lane] = (((p - lane / 2) & mask) + 1) * scale;
+    }
+};
+
 // The coefficients of a group of stages in a run over cells, each stage at its frame's cell:
 // glide (cell) gives them all as they are in one cell, blend (a, b) takes a's lanes in the
 // group's earlier cell and b's in its later one.
