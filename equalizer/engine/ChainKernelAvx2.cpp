@@ -164,7 +164,8 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
             r0 = _mm256_add_pd (r0, _mm256_set1_pd (scale));
     };
 
-    const auto edgeStep = [&] (int t)
+    // Inlined: out of line, it cost a run over cells about a quarter of its instructions.
+    const auto edgeStep = [&] (int t) __attribute__ ((always_inline))
     {
         if (t < n)
             input = skewed::loadFrame (frames, t);
