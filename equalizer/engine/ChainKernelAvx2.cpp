@@ -105,12 +105,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     const skewed::CellGrid grid (chain, byCells);
     skewed::ChunkTaps<stages> taps (chain, first);
     const skewed::ChunkCoefficients<Coefficients, P> coefficients (chain, first, 2);
-    // Only a run over cells reads them.
-    struct NoPositions
-    {
-        explicit NoPositions (const skewed::CellGrid&) {}
-    };
-    const std::conditional_t<byCells, skewed::CellPositions<4>, NoPositions> positions (grid);
+    const skewed::CellPositionsIf<byCells, 4> positions (grid);
     for (int p = 0; p < P; ++p)
     {
         s1[p] = _mm256_load_pd (chain.state1[first + 2 * p]);

@@ -133,12 +133,7 @@ __attribute__ ((noinline)) void runChunk (StageChain& chain, int first, float* f
     const double scale = chain.rampScale;
     const skewed::CellGrid grid (chain, byCells);
     const skewed::ChunkCoefficients<Coefficients, Q> coefficients (chain, first, 4);
-    // Only a run over cells reads them.
-    struct NoPositions
-    {
-        explicit NoPositions (const skewed::CellGrid&) {}
-    };
-    const std::conditional_t<byCells, CellPositions, NoPositions> positions (grid);
+    const skewed::CellPositionsIf<byCells, 8> positions (grid);
     for (int q = 0; q < Q; ++q)
     {
         s1[q] = _mm512_load_pd (chain.state1[first + 4 * q]);

@@ -212,6 +212,15 @@ struct CellPositions
     }
 };
 
+// Stands in for CellPositions in a chunk that does not run over cells: only such a run reads them.
+struct NoCellPositions
+{
+    explicit NoCellPositions (const CellGrid&) {}
+};
+
+template <bool byCells, int Lanes>
+using CellPositionsIf = std::conditional_t<byCells, CellPositions<Lanes>, NoCellPositions>;
+
 // The coefficients of a group of stages in a run over cells, each stage at its frame's cell:
 // glide (cell) gives them all as they are in one cell, blend (a, b) takes a's lanes in the
 // group's earlier cell and b's in its later one.
