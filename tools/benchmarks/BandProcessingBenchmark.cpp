@@ -126,19 +126,44 @@ void configure (QuirnProcessor& processor, Case what)
     }
 }
 
-// Moves every band's frequency, gain and Q a little each block, so that none settles.
-void automate (QuirnProcessor& processor, int block)
+// Every band's frequency, gain and Q for each block of one cycle of automation, worked out
+// before the timing starts: the case times the processor, not the making of the curves.
+class AutomationCycle
 {
-    for (int i = 0; i < numBands; ++i)
+public:
+    AutomationCycle()
     {
-        auto& p = processor.bandParameters[static_cast<size_t> (i)];
-        const float phase = static_cast<float> (block) * 0.05f + static_cast<float> (i);
-        const float frequency = 40.0f * std::pow (400.0f, static_cast<float> (i) / 15.0f);
-        setValue (p.freq, frequency * (1.0f + 0.3f * std::sin (phase)));
-        setValue (p.gain, 6.0f * std::sin (phase * 1.3f));
-        setValue (p.q, 1.0f + 0.5f * std::sin (phase * 0.7f));
+        for (int block = 0; block < blocks; ++block)
+            for (int i = 0; i < numBands; ++i)
+            {
+                const float phase = static_cast<float> (block) * 0.05f + static_cast<float> (i);
+                const float frequency = 40.0f * std::pow (400.0f, static_cast<float> (i) / 15.0f);
+                values[block][i] = { frequency * (1.0f + 0.3f * std::sin (phase)), 6.0f * std::sin (phase * 1.3f),
+                                     1.0f + 0.5f * std::sin (phase * 0.7f) };
+            }
     }
-}
+
+    // Moves every band's frequency, gain and Q a little, so that none settles.
+    void automate (QuirnProcessor& processor, int block) const
+    {
+        const auto& settings = values[block % blocks];
+        for (int i = 0; i < numBands; ++i)
+        {
+            auto& p = processor.bandParameters[static_cast<size_t> (i)];
+            setValue (p.freq, settings[i].frequency);
+            setValue (p.gain, settings[i].gain);
+            setValue (p.q, settings[i].q);
+        }
+    }
+
+private:
+    struct Settings
+    {
+        float frequency, gain, q;
+    };
+    static constexpr int blocks = 256;
+    Settings values[blocks][numBands];
+};
 
 // Changes half the bands' type (Bell and Low Shelf in turn) and the other half's placement
 // (Stereo and Left in turn), so that crossfades of both kinds keep running.
@@ -160,10 +185,11 @@ void runProcessor (benchmark::State& state, Case what, KernelPath path, const st
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     int block = 0, position = 0;
+    const auto automation = std::make_unique<AutomationCycle>();
     timeBlocks (state, name, [&]
     {
         if (what == Case::gliding)
-            automate (*processor, block);
+            automation->automate (*processor, block);
         if (what == Case::fading && block % 8 == 0)
             for (auto& p : processor->bandParameters)
                 setValue (p.on, (block / 8) % 2 == 0 ? 0.0f : 1.0f);
