@@ -6,6 +6,7 @@
 
 #include "framework/processor/KalvoProcessor.h"
 
+#include "CostRatio.h"
 #include "MusicLikeNoise.h"
 
 #include <benchmark/benchmark.h>
@@ -243,6 +244,32 @@ void runFrameworkOnly (benchmark::State& state)
     });
 }
 
+// (d) against the framework path alone in alternating rounds (see costRatio): the two cost
+// nearly the same, so timed one after the other the machine's drift between them would decide.
+void runNoBandAgainstFramework (benchmark::State& state)
+{
+    auto product = std::make_unique<QuirnProcessor>();
+    product->prepareToPlay (sampleRate, blockSize);
+    configure (*product, Case::noBands);
+    FrameworkOnly framework;
+    framework.prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> productBuffer (2, blockSize), frameworkBuffer (2, blockSize);
+    juce::MidiBuffer midi;
+    int productPosition = 0, frameworkPosition = 0;
+    const auto runBlock = [&midi] (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, int& position)
+    {
+        nextBlock (buffer, position);
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    };
+    double ratio = 0.0;
+    for (auto _ : state)
+        ratio = benchmarks::costRatio ([&] { runBlock (*product, productBuffer, productPosition); },
+                                       [&] { runBlock (framework, frameworkBuffer, frameworkPosition); });
+    results()["d/framework"] = ratio;
+    state.counters["ratio"] = ratio;
+}
+
 const char* pathName (KernelPath path)
 {
     return path == KernelPath::avx512 ? "avx512" : path == KernelPath::avx2 ? "avx2" : "sse2";
@@ -276,8 +303,8 @@ void printTable (benchmark::State& state)
     };
     for (const auto& [key, label] : rows)
         std::printf ("%-44s %12.2f %12.4f\n", label, at (key), 100.0 * at (key) / framePeriodNs);
-    std::printf ("(a)/(r) %.3f   (b)/(a) %.2f   (d)/framework %.2f\n", at ("a") / at ("r"), at ("b") / at ("a"),
-                 at ("d") / at ("framework"));
+    std::printf ("(a)/(r) %.3f   (b)/(a) %.2f   (d)/framework %.2f (alternating rounds)\n", at ("a") / at ("r"),
+                 at ("b") / at ("a"), at ("d/framework"));
     std::printf ("(c)/(a) %.2f   (g)/(a) %.2f   (e)/(a) %.2f   (f)/(a) %.2f\n", at ("c") / at ("a"),
                  at ("g") / at ("a"), at ("e") / at ("a"), at ("f") / at ("a"));
     std::printf ("(m)/(a) %.2f   (x)/(a) %.2f\n\n", at ("m") / at ("a"), at ("x") / at ("a"));
@@ -297,4 +324,5 @@ BENCHMARK_CAPTURE (runProcessor, m, Case::midSideBells, bestKernelPath(), "m")->
 BENCHMARK_CAPTURE (runProcessor, x, Case::switching, bestKernelPath(), "x")->Name ("BandProcessing/x_switching_bells");
 BENCHMARK_CAPTURE (runProcessor, d, Case::noBands, bestKernelPath(), "d")->Name ("BandProcessing/d_no_band");
 BENCHMARK (runFrameworkOnly)->Name ("BandProcessing/framework_only");
+BENCHMARK (runNoBandAgainstFramework)->Name ("BandProcessing/d_against_framework")->Iterations (1);
 BENCHMARK (printTable)->Name ("BandProcessing/zz_table")->Iterations (1);

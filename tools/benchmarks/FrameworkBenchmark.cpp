@@ -1,11 +1,11 @@
 #include "framework/processor/KalvoProcessor.h"
 
+#include "CostRatio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace
@@ -47,34 +47,6 @@ private:
     std::vector<float> storage = std::vector<float> (2 * channelStride + 64);
 };
 
-/** Mean seconds of one call of f over a round of calls. */
-template <typename Function>
-double secondsPerCall (Function&& f)
-{
-    // Short rounds: on a shared machine more of them run uninterrupted.
-    constexpr int calls = 100;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i)
-        f();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / calls;
-}
-
-/** The cost of a relative to b: the ratio of their least mean times over rounds that alternate
-    between them, so that both meet the same machine and a round another process interrupted
-    does not count. */
-template <typename A, typename B>
-double costRatio (A&& a, B&& b)
-{
-    constexpr int rounds = 500;
-    auto bestA = std::numeric_limits<double>::max(), bestB = bestA;
-    for (int round = 0; round < rounds; ++round)
-    {
-        bestA = std::min (bestA, secondsPerCall (a));
-        bestB = std::min (bestB, secondsPerCall (b));
-    }
-    return bestA / bestB;
-}
-
 // A stereo 512-sample block with bypass, Delta and Match off and no analyzer open: the path a
 // running plug-in takes. The counter ratio_to_copy compares it with copying the same block,
 // both timed in the same run. The argument is where the block's channels begin: on a cache
@@ -95,7 +67,7 @@ void BM_FrameworkProcessBlock (benchmark::State& state)
         benchmark::DoNotOptimize (copy.buffer.getWritePointer (0));
         benchmark::ClobberMemory();
     };
-    const auto ratio = costRatio (process, copyBlock);
+    const auto ratio = quirn::benchmarks::costRatio (process, copyBlock);
 
     for (auto _ : state)
         process();
