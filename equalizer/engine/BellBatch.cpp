@@ -1,32 +1,18 @@
 #include "BellBatch.h"
 
-#include "BellLanes.h"
 #include "ChainKernels.h"
-#include "FilterSettings.h"
-
-#include <cmath>
 
 namespace quirn
 {
 
-void designTwelveDbBells (const BellSettings* settings, int count, double sampleRate, BiquadSection* sections) noexcept
+void designBellLanes (BellLanes& bells, int count, double sampleRate, BiquadSection* sections) noexcept
 {
     if (count <= 0 || count > BellLanes::capacity)
         return;
 
-    // The settings as designBand and designFilter take them; the lanes past count design a
-    // plain bell that nobody reads.
-    BellLanes bells;
-    const auto setLane = [&] (int i, const BellSettings& s)
-    {
-        bells.frequency[i] = clampFrequency (s.frequency, sampleRate);
-        bells.gainDb[i] = std::isfinite (s.gainDb) ? double (s.gainDb) : 0.0;
-        bells.q[i] = clampQ (s.q);
-    };
-    for (int i = 0; i < count; ++i)
-        setLane (i, settings[i]);
+    // The lanes past count design a plain bell that nobody reads.
     for (int i = count; i < BellLanes::capacity; ++i)
-        setLane (i, BellSettings {});
+        setBellLane (bells, i, BellSettings {}, sampleRate);
 
     switch (activeKernelPath())
     {
@@ -37,6 +23,17 @@ void designTwelveDbBells (const BellSettings* settings, int count, double sample
 
     for (int i = 0; i < count; ++i)
         sections[i] = { bells.b0[i], bells.b1[i], bells.b2[i], bells.a1[i], bells.a2[i] };
+}
+
+void designTwelveDbBells (const BellSettings* settings, int count, double sampleRate, BiquadSection* sections) noexcept
+{
+    if (count <= 0 || count > BellLanes::capacity)
+        return;
+
+    BellLanes bells;
+    for (int i = 0; i < count; ++i)
+        setBellLane (bells, i, settings[i], sampleRate);
+    designBellLanes (bells, count, sampleRate, sections);
 }
 
 } // namespace quirn

@@ -262,7 +262,7 @@ private:
     {
         DynamicSettings dynamics[numBands];
         float offsetDb[numBands] {};
-        BellSettings bells[numBands];
+        BellLanes bells;
         ShelfSettings shelves[numBands];
         BiquadSection sections[numBands];
         // Per band whether it needs a new design, and which.

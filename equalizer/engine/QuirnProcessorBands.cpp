@@ -284,7 +284,6 @@ void QuirnProcessor::designRedesigns()
     const bool batch = isUsableSampleRate (currentSampleRate);
     int bellBands[numBands], shelfBands[numBands];
     int bellCount = 0, shelfCount = 0;
-    auto* bells = s.bells;
     auto* shelves = s.shelves;
 
     for (int i = 0; i < numBands; ++i)
@@ -294,7 +293,7 @@ void QuirnProcessor::designRedesigns()
         const auto& r = s.redesigns[i];
         if (batch && r.type == FilterType::bell && r.bellSlope <= 0)
         {
-            bells[bellCount] = { r.frequency, r.gain, r.q };
+            setBellLane (s.bells, bellCount, { r.frequency, r.gain, r.q }, currentSampleRate);
             bellBands[bellCount++] = i;
             continue;
         }
@@ -311,7 +310,7 @@ void QuirnProcessor::designRedesigns()
     // The bells' sections first, then the shelves'.
     auto* sections = s.sections;
     if (bellCount > 0)
-        designTwelveDbBells (bells, bellCount, currentSampleRate, sections);
+        designBellLanes (s.bells, bellCount, currentSampleRate, sections);
     if (shelfCount > 0)
         designTwelveDbShelves (shelves, shelfCount, currentSampleRate, sections + bellCount);
     for (int k = 0; k < bellCount + shelfCount; ++k)

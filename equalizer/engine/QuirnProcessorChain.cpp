@@ -335,19 +335,16 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
         }
     }
     // Whether an update left those bands, and only those, chained with the same stage counts.
+    // The others are off and idle, and an update leaves such a band silent.
     const auto chainHolds = [&]
     {
-        int g = 0;
-        for (int i = 0; i < numBands; ++i)
+        for (int g = 0; g < chainBandCount; ++g)
         {
-            const auto& b = bands[static_cast<size_t> (i)];
-            if (! bandIsLive (b))
-                continue;
-            if (g == chainBandCount || chainBands[g] != i || counts[g] != b.cascade.count)
+            const auto& b = bands[static_cast<size_t> (chainBands[g])];
+            if (! bandIsLive (b) || counts[g] != b.cascade.count)
                 return false;
-            ++g;
         }
-        return g == chainBandCount;
+        return true;
     };
     // The chained bands with the lanes they filter, which hold while they glide.
     GlidingBand gliding[numBands];
