@@ -41,10 +41,16 @@ inline void tuneBandDynamics (BandState& band, const DynamicSettings& settings, 
 }
 
 // Stores in dynamicOffsetDb a gain offset (0 for a band whose dynamics do not run), held
-// within the total gain limit.
+// within +-limit dB of total gain.
+inline void setDynamicOffsetWithin (BandState& band, float offsetDb, float limit)
+{
+    band.dynamicOffsetDb = limitDynamicOffsetTo (band.smoothedGain, band.dynamicActive ? offsetDb : 0.0f, limit);
+}
+
+// setDynamicOffsetWithin the total gain limit of the settings' gain scale.
 inline void setDynamicOffset (BandState& band, const DynamicSettings& settings, float offsetDb)
 {
-    band.dynamicOffsetDb = limitDynamicOffset (band.smoothedGain, band.dynamicActive ? offsetDb : 0.0f, settings.gainScale);
+    setDynamicOffsetWithin (band, offsetDb, totalGainLimit (settings.gainScale));
 }
 
 // Runs a band's dynamics for one grid cell on its smoothed values: tuneBandDynamics, then

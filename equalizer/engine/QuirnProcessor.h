@@ -158,8 +158,8 @@ private:
     }
     // Installs the batched designs that wait.
     void installBatchedDesigns();
-    // What the updates of a cell's gliding bands share, worked out once: enableStep,
-    // glideAlpha and the totalGainLimit of the last gain scale.
+    // What the updates of a cell's bands share, worked out once: enableStep, glideAlpha and
+    // the totalGainLimit of the last gain scale.
     struct GlideSteps
     {
         float enableStep, alpha;
@@ -182,8 +182,8 @@ private:
                      DynamicSettings& dynamics);
     // The rest of a live band's update, given its gain computer's offset: true when the band
     // needs the design it describes in redesign.
-    bool finishBandUpdate (int band, const BandTargets& target, const DynamicSettings& dynamics, bool structural,
-                           float offsetDb, BandRedesign& redesign);
+    bool finishBandUpdate (int band, const BandTargets& target, bool structural, float offsetDb, GlideSteps& steps,
+                           BandRedesign& redesign);
     // Publishes the band's dynamic offset; true, with the design in redesign, when the update
     // is structural or moved its values off the current design.
     bool askForDesign (int band, const BandTargets& target, bool structural, BandRedesign& redesign);

@@ -245,11 +245,10 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
     bool live[numBands], structural[numBands];
     int dynamicBands[numBands];
     int dynamicCount = 0;
-    // The same for every band, worked out once.
-    const float step = enableStep(), alpha = glideAlpha();
+    GlideSteps steps { enableStep(), glideAlpha(), {} };
     for (int i = 0; i < numBands; ++i)
     {
-        live[i] = updateBand (i, targets[i], step, alpha, structural[i], s.dynamics[i]);
+        live[i] = updateBand (i, targets[i], steps.enableStep, steps.alpha, structural[i], s.dynamics[i]);
         s.offsetDb[i] = 0.0f;
         if (live[i] && bands[static_cast<size_t> (i)].dynamicActive)
             dynamicBands[dynamicCount++] = i;
@@ -258,7 +257,7 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
         computeGainOffsets (dynamicBands, dynamicCount);
 
     for (int i = 0; i < numBands; ++i)
-        s.redesigned[i] = live[i] && finishBandUpdate (i, targets[i], s.dynamics[i], structural[i], s.offsetDb[i],
+        s.redesigned[i] = live[i] && finishBandUpdate (i, targets[i], structural[i], s.offsetDb[i], steps,
                                                        s.redesigns[i]);
     applyRedesigns();
 }
@@ -435,6 +434,13 @@ float QuirnProcessor::enableStep() const
 
 inline void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& target, float alpha)
 {
+    // A band on its targets stays there, as the glide below would leave it; a gain of zero
+    // takes its target's sign.
+    if (b.smoothedFrequency == target.frequency && b.smoothedGain == target.gain && b.smoothedQ == target.q)
+    {
+        b.smoothedGain = target.gain;
+        return;
+    }
     // A value left not finite by a setting that was not a number starts again on its
     // target: no glide leads away from it.
     const float frequency = restartedIfNotFinite (b.smoothedFrequency, target.frequency);
@@ -460,7 +466,7 @@ bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& st
         auto& dynamics = updateScratch.dynamics[i];
         bool structural = false;
         return updateBand (i, target, steps.enableStep, steps.alpha, structural, dynamics)
-               && finishBandUpdate (i, target, dynamics, structural, 0.0f, redesign);
+               && finishBandUpdate (i, target, structural, 0.0f, steps, redesign);
     }
     // Its fade is full, its structure holds and its dynamics stay off: only its values move.
     auto& b = bands[static_cast<size_t> (i)];
@@ -475,10 +481,10 @@ bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& st
     return askForDesign (i, target, false, redesign);
 }
 
-bool QuirnProcessor::finishBandUpdate (int i, const BandTargets& target, const DynamicSettings& dynamics,
-                                       bool structural, float offsetDb, BandRedesign& redesign)
+bool QuirnProcessor::finishBandUpdate (int i, const BandTargets& target, bool structural, float offsetDb,
+                                       GlideSteps& steps, BandRedesign& redesign)
 {
-    setDynamicOffset (bands[static_cast<size_t> (i)], dynamics, offsetDb);
+    setDynamicOffsetWithin (bands[static_cast<size_t> (i)], offsetDb, steps.offsetLimit.of (target.gainScale, totalGainLimit));
     return askForDesign (i, target, structural, redesign);
 }
 
