@@ -130,7 +130,7 @@ private:
     };
     BandTargets readBandTargets (int band, float gainScale) const;
     // Every band's targets for this block, read at its first cell start that needs them: the
-    // settings hold within a block, as the host sets them between blocks.
+    // settings hold within a block, as the host sets them between blocks. Sets gainLanes from them.
     const BandTargets* blockTargets();
     // What blockTargets read, which holds while blockTargetsValid (cleared at each block).
     BandTargets blockTargetsRead[numBands];
@@ -173,7 +173,7 @@ private:
     float enableStep() const;
     // One cell of the band's glide of frequency, gain and Q towards the targets.
     static void glideSmoothedValues (BandState& band, const BandTargets& target, float alpha);
-    // The gain computers of the listed bands side by side, into updateScratch.offsetDb.
+    // The gain computers of the listed bands (in rising order) side by side, into gainLanes.offsetDb.
     void computeGainOffsets (const int* dynamicBands, int count);
     // Smoothing, enable fade and detector upkeep of one band at a grid cell start, with the
     // dynamic settings it read and whether the update is structural; false when the band is silent.
@@ -261,7 +261,6 @@ private:
     struct BandUpdateScratch
     {
         DynamicSettings dynamics[numBands];
-        float offsetDb[numBands] {};
         BellLanes bells;
         ShelfSettings shelves[numBands];
         BiquadSection sections[numBands];
@@ -272,6 +271,9 @@ private:
         const BiquadSection* waitingDesign[numBands] {};
     };
     BandUpdateScratch updateScratch;
+    // Every band's gain computer in the lane of its slot, set by blockTargets from the block's
+    // targets; each cell gives the dynamic bands' envelopes.
+    DynamicGainLanes gainLanes;
     // glideAlpha for the exponent of the last rate.
     FloatMemo glideAlphaOfExponent;
 

@@ -60,7 +60,11 @@ const QuirnProcessor::BandTargets* QuirnProcessor::blockTargets()
     {
         const float gainScale = gainScaleParameter->get();
         for (int i = 0; i < numBands; ++i)
-            blockTargetsRead[i] = readBandTargets (i, gainScale);
+        {
+            const auto& t = blockTargetsRead[i] = readBandTargets (i, gainScale);
+            // What a dynamic band's gain computer takes from its targets; the envelope comes with each cell.
+            gainLanes.set (i, 0.0f, t.thresholdDb, t.ratioIndex, t.mode, scaledRange (t.dynamicRange, t.gainScale));
+        }
         blockTargetsValid = true;
     }
     return blockTargetsRead;
@@ -249,7 +253,6 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
     for (int i = 0; i < numBands; ++i)
     {
         live[i] = updateBand (i, targets[i], steps.enableStep, steps.alpha, structural[i], s.dynamics[i]);
-        s.offsetDb[i] = 0.0f;
         if (live[i] && bands[static_cast<size_t> (i)].dynamicActive)
             dynamicBands[dynamicCount++] = i;
     }
@@ -257,7 +260,7 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
         computeGainOffsets (dynamicBands, dynamicCount);
 
     for (int i = 0; i < numBands; ++i)
-        s.redesigned[i] = live[i] && finishBandUpdate (i, targets[i], structural[i], s.offsetDb[i], steps,
+        s.redesigned[i] = live[i] && finishBandUpdate (i, targets[i], structural[i], gainLanes.offsetDb[i], steps,
                                                        s.redesigns[i]);
     applyRedesigns();
 }
@@ -332,17 +335,13 @@ void QuirnProcessor::installBatchedDesigns()
 
 void QuirnProcessor::computeGainOffsets (const int* dynamicBands, int count)
 {
-    DynamicGainLanes gains;
-    for (int lane = 0; lane < count; ++lane)
+    for (int k = 0; k < count; ++k)
     {
-        const int i = dynamicBands[lane];
-        const auto& d = updateScratch.dynamics[i];
-        gains.set (lane, bands[static_cast<size_t> (i)].envelope, d.thresholdDb, d.ratioIndex, d.mode,
-                   scaledDynamicRange (d));
+        const int i = dynamicBands[k];
+        gainLanes.envelope[i] = bands[static_cast<size_t> (i)].envelope;
     }
-    computeDynamicGainOffsets (gains, count);
-    for (int lane = 0; lane < count; ++lane)
-        updateScratch.offsetDb[dynamicBands[lane]] = gains.offsetDb[lane];
+    // Up to the last dynamic band's lane; the others' offsets go unread.
+    computeDynamicGainOffsets (gainLanes, dynamicBands[count - 1] + 1);
 }
 
 inline bool QuirnProcessor::updateBand (int i, const BandTargets& target, float step, float alpha, bool& structural,
