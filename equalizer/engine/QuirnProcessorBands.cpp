@@ -480,7 +480,7 @@ bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& st
     return askForDesign (i, target, false, redesign);
 }
 
-bool QuirnProcessor::finishBandUpdate (int i, const BandTargets& target, bool structural, float offsetDb,
+inline bool QuirnProcessor::finishBandUpdate (int i, const BandTargets& target, bool structural, float offsetDb,
                                        GlideSteps& steps, BandRedesign& redesign)
 {
     setDynamicOffsetWithin (bands[static_cast<size_t> (i)], offsetDb, steps.offsetLimit.of (target.gainScale, totalGainLimit));
