@@ -391,7 +391,11 @@ inline bool QuirnProcessor::updateBand (int i, const BandTargets& target, float 
 
     structural = ! (b.designed && target.type == b.designedType && target.slope == b.designedSlope
                                && target.bellSlope == b.designedBellSlope && ! restartSubBlocks);
-    if (structural)
+    // A band already on its targets stays there, as the glide would leave it (a gain of zero
+    // taking its target's sign).
+    const bool onTargets = b.smoothedFrequency == target.frequency && b.smoothedGain == target.gain
+                           && b.smoothedQ == target.q;
+    if (structural || onTargets)
     {
         b.smoothedFrequency = target.frequency;
         b.smoothedGain = target.gain;
@@ -433,13 +437,6 @@ float QuirnProcessor::enableStep() const
 
 inline void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& target, float alpha)
 {
-    // A band on its targets stays there, as the glide below would leave it; a gain of zero
-    // takes its target's sign.
-    if (b.smoothedFrequency == target.frequency && b.smoothedGain == target.gain && b.smoothedQ == target.q)
-    {
-        b.smoothedGain = target.gain;
-        return;
-    }
     // A value left not finite by a setting that was not a number starts again on its
     // target: no glide leads away from it.
     const float frequency = restartedIfNotFinite (b.smoothedFrequency, target.frequency);
@@ -456,7 +453,7 @@ inline void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets
     b.smoothedQ = arrived ? target.q : q;
 }
 
-bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& steps)
+inline bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& steps)
 {
     auto& redesign = updateScratch.redesigns[i];
     if (! target.on)
