@@ -25,14 +25,14 @@ enum : int
 /** The slope in dB/oct of a "slope" choice index, clamped to 0..8. */
 inline int slopeDbPerOctave (int index) noexcept
 {
-    constexpr int slopes[] { 6, 12, 18, 24, 30, 36, 48, 72, 96 };
+    static constexpr int slopes[] { 6, 12, 18, 24, 30, 36, 48, 72, 96 };
     return slopes[std::clamp (index, 0, 8)];
 }
 
 /** The slope in dB/oct of a "bslope" choice index, clamped to 0..4. */
 inline int bellSlopeDbPerOctave (int index) noexcept
 {
-    constexpr int slopes[] { 12, 24, 36, 48, 72 };
+    static constexpr int slopes[] { 12, 24, 36, 48, 72 };
     return slopes[std::clamp (index, 0, 4)];
 }
 
