@@ -478,9 +478,10 @@ inline bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSt
 }
 
 inline bool QuirnProcessor::finishBandUpdate (int i, const BandTargets& target, bool structural, float offsetDb,
-                                       GlideSteps& steps, BandRedesign& redesign)
+                                              GlideSteps& steps, BandRedesign& redesign)
 {
-    setDynamicOffsetWithin (bands[static_cast<size_t> (i)], offsetDb, steps.offsetLimit.of (target.gainScale, totalGainLimit));
+    const float limit = steps.offsetLimit.of (target.gainScale, totalGainLimit);
+    setDynamicOffsetWithin (bands[static_cast<size_t> (i)], offsetDb, limit);
     return askForDesign (i, target, structural, redesign);
 }
 
