@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb x11-utils xdotool
     clang libclang-rt-14-dev
+    qemu-user
 )
 # The configure step fetches the fonts with npm; any installed npm will do.
 command -v npm >/dev/null || packages+=(npm)
