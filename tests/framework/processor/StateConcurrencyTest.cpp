@@ -97,6 +97,8 @@ TEST (StateConcurrency, SavingWhileSwitchingEditingAndProcessingGivesConsistentS
     std::thread audioThread ([&]
     {
         juce::AudioBuffer<float> buffer (2, blockSize);
+        // A new buffer's samples are undefined; the first block fills only one channel.
+        buffer.clear();
         juce::MidiBuffer midi;
         for (; ! stop && blocks < maxBackgroundIterations && audioFault.isEmpty(); ++blocks)
         {
