@@ -144,6 +144,9 @@ private:
     };
     // Every band's update at a grid cell start, the 12 dB/oct bells and shelves each designed in one batch.
     void updateBands (const BandTargets* targets);
+    // The targets a band updates to: while the fade of its last type or slope change, or of
+    // its last placement change, runs, it keeps that structure or placement (in updateScratch).
+    const BandTargets& targetsAfterFades (int band, const BandTargets& target);
     // updateBands for bands that only glide or stay idle, as runGlidingCells finds them; a
     // batched design that keeps its band's one stage waits in updateScratch.
     void updateGlidingBands (const BandTargets* targets);
@@ -269,6 +272,8 @@ private:
         BandRedesign redesigns[numBands] {};
         // Per band the batched section that waits to be installed, if any.
         const BiquadSection* waitingDesign[numBands] {};
+        // Per band its targets with what a running fade keeps, when targetsAfterFades changed them.
+        BandTargets heldTargets[numBands];
     };
     BandUpdateScratch updateScratch;
     // Every band's gain computer in the lane of its slot, set by blockTargets from the block's

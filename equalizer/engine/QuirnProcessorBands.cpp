@@ -247,12 +247,14 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
     // others gives the bits of computing it alone.
     auto& s = updateScratch;
     bool live[numBands], structural[numBands];
+    const BandTargets* updateTargets[numBands];
     int dynamicBands[numBands];
     int dynamicCount = 0;
     GlideSteps steps { enableStep(), glideAlpha(), {} };
     for (int i = 0; i < numBands; ++i)
     {
-        live[i] = updateBand (i, targets[i], steps.enableStep, steps.alpha, structural[i], s.dynamics[i]);
+        updateTargets[i] = &targetsAfterFades (i, targets[i]);
+        live[i] = updateBand (i, *updateTargets[i], steps.enableStep, steps.alpha, structural[i], s.dynamics[i]);
         if (live[i] && bands[static_cast<size_t> (i)].dynamicActive)
             dynamicBands[dynamicCount++] = i;
     }
@@ -260,9 +262,31 @@ void QuirnProcessor::updateBands (const BandTargets* targets)
         computeGainOffsets (dynamicBands, dynamicCount);
 
     for (int i = 0; i < numBands; ++i)
-        s.redesigned[i] = live[i] && finishBandUpdate (i, targets[i], structural[i], gainLanes.offsetDb[i], steps,
+        s.redesigned[i] = live[i] && finishBandUpdate (i, *updateTargets[i], structural[i], gainLanes.offsetDb[i], steps,
                                                        s.redesigns[i]);
     applyRedesigns();
+}
+
+inline const QuirnProcessor::BandTargets& QuirnProcessor::targetsAfterFades (int i, const BandTargets& target)
+{
+    // A change that replaced the outgoing side of a running fade would step the output by
+    // what that side still adds: it waits for the fade's end (at most 20 ms) instead.
+    const auto& b = bands[static_cast<size_t> (i)];
+    const bool structureFades = b.cascadeFade < 1.0f && b.designed && bandIsLive (b);
+    const bool placementFades = crossfadeProgress[i] < 1.0f;
+    if (restartSubBlocks || ! (structureFades || placementFades))
+        return target;
+    auto& held = updateScratch.heldTargets[i];
+    held = target;
+    if (structureFades)
+    {
+        held.type = b.designedType;
+        held.slope = b.designedSlope;
+        held.bellSlope = b.designedBellSlope;
+    }
+    if (placementFades)
+        held.placement = b.stereoMode;
+    return held;
 }
 
 void QuirnProcessor::updateGlidingBands (const BandTargets* targets)

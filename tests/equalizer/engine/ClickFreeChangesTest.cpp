@@ -93,6 +93,12 @@ INSTANTIATE_TEST_SUITE_P (Changes, ClickFreeChanges, ::testing::Values (
                  [] (BandRig& r, int b) { r.set (0, "slope", static_cast<float> ((b / 15) % 9)); } },
     ChangeCase { "BellSlope", bellAt400, [] (BandRig& r, int b) { r.set (0, "bslope", static_cast<float> ((b / 15) % 5)); } },
     ChangeCase { "Placement", bellAt400, [] (BandRig& r, int b) { r.set (0, "stereo", static_cast<float> ((b / 12) % 5)); } },
+    // Changes every block (5 ms), each arriving while the 20 ms fade of the last one runs.
+    ChangeCase { "TypeWithinAFade", [] (BandRig& r) { bellAt400 (r); r.set (0, "freq", 150.0f); },
+                 [] (BandRig& r, int b) { r.set (0, "type", static_cast<float> ((b / 2) % 3 * 2)); } },
+    ChangeCase { "CutSlopeWithinAFade", [] (BandRig& r) { r.set (0, "on", 1.0f); r.set (0, "type", 3.0f); r.set (0, "freq", 250.0f); },
+                 [] (BandRig& r, int b) { r.set (0, "slope", static_cast<float> (b % 9)); } },
+    ChangeCase { "PlacementWithinAFade", bellAt400, [] (BandRig& r, int b) { r.set (0, "stereo", static_cast<float> (b % 4)); } },
     ChangeCase { "GainScale", bellAt400, [] (BandRig& r, int b) { r.setGlobal ("gainScale", 200.0f * sweep (b)); } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
