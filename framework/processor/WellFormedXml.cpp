@@ -7,6 +7,12 @@ namespace kalvo
 {
 namespace
 {
+// Far above what this system writes on one element (six on the saved state's root). JUCE
+// looks each attribute up among those before it when it writes or sets one, and the state
+// restore checks each node's names for repeats: an element with many thousands would
+// make a load and every later save take minutes.
+constexpr size_t maximumAttributes = 64;
+
 class WellFormedness
 {
 public:
@@ -163,7 +169,7 @@ private:
                 return false;
             ++position;
             skipSpace();
-            if (! quotedValue())
+            if (! quotedValue() || attributeNames.size() == maximumAttributes)
                 return false;
             attributeNames.push_back (attribute);
         }

@@ -130,6 +130,12 @@ const HostileBlock hostileBlocks[] = {
     { "repeatedAttributes", [] {
           const auto text = editedState()->toString().replaceFirstOccurrenceOf (" value=\"", " value=\"lp13\" value=\"");
           return toBlock (*juce::parseXML (text)); } },
+    // JUCE reads "base64:value" as a second property "value", holding bytes.
+    { "base64Twins", [] {
+          auto xml = editedState();
+          forEachParam (*xml, [] (juce::XmlElement& param, int) { param.setAttribute ("base64:value", "AAAA"); });
+          xml->setAttribute ("base64:uiScale", "AAAA");
+          return toBlock (*xml); } },
     { "duplicateIds", [] {
           auto xml = editedState();
           for (auto* value : { "10", "-10", "nan" })
@@ -242,5 +248,26 @@ TEST (HostileStateDuplicates, FirstPARAMOfAnIdLoadsAndOnlyItStays)
     for (const auto& child : processor.parameters.state)
         copies += child["id"].toString() == "p1" ? 1 : 0;
     EXPECT_EQ (copies, 1) << "PARAM children for p1 in the live tree";
+}
+
+// JUCE writes an element's attributes in a time that grows with the square of their number,
+// as does the restore's check for repeated names: a block with thousands on one element
+// took minutes to load and again at every save. Such a block is not this system's.
+TEST (HostileStateAttributes, ABlockWithThousandsOfAttributesOnAnElementIsRefused)
+{
+    auto xml = editedState();
+    auto* param = xml->getChildByName ("PARAM");
+    for (int i = 0; i < 1000; ++i)
+        param->setAttribute ("a" + juce::String (i), i);
+    const auto block = toBlock (*xml);
+
+    TestProduct processor;
+    std::vector<float> before;
+    for (auto* parameter : processor.getParameters())
+        before.push_back (parameter->getValue());
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    for (int i = 0; i < processor.getParameters().size(); ++i)
+        EXPECT_EQ (processor.getParameters()[i]->getValue(), before[(size_t) i]) << "parameter " << i << " keeps its value";
+    EXPECT_EQ (processor.getUiScale(), 1.0f) << "nothing of the block is taken";
 }
 }

@@ -11,6 +11,14 @@ juce::String nested (const char* open, const char* close, int depth)
     return juce::String::repeatedString (open, depth) + juce::String::repeatedString (close, depth);
 }
 
+juce::String withAttributes (int count)
+{
+    juce::String element ("<A");
+    for (int i = 0; i < count; ++i)
+        element << " a" << i << "=\"1\"";
+    return element + "/>";
+}
+
 struct XmlCase
 {
     const char* name;
@@ -47,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P (
         XmlCase { "instruction before text inside an element", "<A><B/><?p?>x</A>", false },
         XmlCase { "instruction inside an element", "<A><?p?><B/></A>", false },
         XmlCase { "broken tag that JUCE reads as text", "<A><B x=\"1\"/<?xml v=\"1\"?>C y=\"2\"/></A>", false },
+        XmlCase { "exactly the attribute limit", withAttributes (64), true },
+        XmlCase { "one attribute too many", withAttributes (65), false },
         XmlCase { "attribute written twice", "<A><B value=\"1\" value=\"nan\"/></A>", false },
         XmlCase { "end tag of another element", "<A><B></C></A>", false },
         XmlCase { "end tag without a start", "<A/></A>", false },
