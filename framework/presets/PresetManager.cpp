@@ -271,7 +271,11 @@ void PresetManager::stepPreset (int delta)
 
 void PresetManager::setPresetName (const juce::String& name)
 {
-    parameters.state.setProperty (ids::presetNameProperty, name, nullptr);
+    // A host thread may be saving the state: the processor writes its root under its state lock.
+    if (auto* processor = dynamic_cast<KalvoProcessor*> (&parameters.processor))
+        processor->setStateProperty (ids::presetNameProperty, name);
+    else
+        parameters.state.setProperty (ids::presetNameProperty, name, nullptr);
 }
 
 void PresetManager::setCurrentPreset (int index)

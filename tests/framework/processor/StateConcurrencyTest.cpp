@@ -123,7 +123,8 @@ TEST (StateConcurrency, SavingWhileSwitchingEditingAndProcessingGivesConsistentS
         }
     });
 
-    // This thread is the message thread: the user switches A/B, copies, edits and undoes.
+    // This thread is the message thread: the user switches A/B, copies, edits, undoes and
+    // loads presets, which name themselves in the state.
     int rounds = 0;
     const auto overlapped = [&] { return saves >= minOverlapping && blocks >= minOverlapping; };
     for (; (rounds < minRounds || ! overlapped()) && rounds < maxRounds && inTime(); ++rounds)
@@ -139,6 +140,8 @@ TEST (StateConcurrency, SavingWhileSwitchingEditingAndProcessingGivesConsistentS
         if (rounds % 11 == 0)
             processor.redo();
         processor.setUiScale (1.0f + 0.01f * (float) (rounds % 50));
+        for (int load = 0; rounds % 3 == 0 && load < 8; ++load)
+            load % 2 == 0 ? processor.presetManager.loadInitPreset() : processor.presetManager.loadDefaultPreset();
     }
     stop = true;
     audioThread.join();
