@@ -91,7 +91,7 @@ void QuirnEditor::layoutContent (juce::Rectangle<int> area)
 void QuirnEditor::addSettings (juce::PopupMenu& menu)
 {
     juce::Component::SafePointer<QuirnEditor> safeThis (this);
-    kalvo::vesk::addFinishMenu (menu, processor.parameters.state, [safeThis]
+    kalvo::vesk::addFinishMenu (menu, processor, [safeThis]
     {
         if (safeThis != nullptr)
             safeThis->repaintFinishViews();

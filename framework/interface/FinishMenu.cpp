@@ -1,15 +1,18 @@
 #include "framework/interface/FinishMenu.h"
 
+#include "framework/processor/KalvoProcessor.h"
+
 namespace kalvo::vesk
 {
 const juce::Identifier finishProperty ("veskFinish");
 
 namespace
 {
-void chooseFinish (juce::ValueTree state, Finish finish, const std::function<void()>& onChanged)
+void chooseFinish (KalvoProcessor& processor, Finish finish, const std::function<void()>& onChanged)
 {
-    // The look is not an edit of the sound: it stays out of the undo history.
-    state.setProperty (finishProperty, (int) finish, nullptr);
+    // The look is not an edit of the sound: it stays out of the undo history. The processor
+    // writes it under its state lock, as a host thread may be saving the state.
+    processor.setStateProperty (finishProperty, (int) finish);
     if (onChanged)
         onChanged();
 }
@@ -21,13 +24,13 @@ Finish getFinish (const juce::ValueTree& state)
                                                                                                   : Finish::Black;
 }
 
-void addFinishMenu (juce::PopupMenu& menu, juce::ValueTree state, std::function<void()> onChanged)
+void addFinishMenu (juce::PopupMenu& menu, KalvoProcessor& processor, std::function<void()> onChanged)
 {
-    const auto current = getFinish (state);
+    const auto current = getFinish (processor.parameters.state);
     juce::PopupMenu colours;
     for (const auto& [name, finish] : { std::pair { "Purple", Finish::Purple }, std::pair { "Black", Finish::Black } })
         colours.addItem (name, true, current == finish,
-                         [state, finish = finish, onChanged] { chooseFinish (state, finish, onChanged); });
+                         [&processor, finish = finish, onChanged] { chooseFinish (processor, finish, onChanged); });
     menu.addSubMenu ("Colour", colours);
 }
 }

@@ -6,6 +6,11 @@
 
 #include <functional>
 
+namespace kalvo
+{
+class KalvoProcessor;
+}
+
 namespace kalvo::vesk
 {
 /** The property of the parameter state that keeps the finish: "veskFinish". */
@@ -14,7 +19,7 @@ extern const juce::Identifier finishProperty;
 /** Purple when the state's "veskFinish" reads 1 or is missing, else Black. */
 Finish getFinish (const juce::ValueTree& state);
 
-/** Adds the submenu "Colour" with Purple and Black; choosing one writes it to the state without undo, then
-    calls onChanged. */
-void addFinishMenu (juce::PopupMenu& menu, juce::ValueTree state, std::function<void()> onChanged);
+/** Adds the submenu "Colour" with Purple and Black; choosing one writes it to the processor's state without
+    undo, then calls onChanged. */
+void addFinishMenu (juce::PopupMenu& menu, KalvoProcessor& processor, std::function<void()> onChanged);
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace kalvo::vesk
 {
 namespace
@@ -24,7 +27,7 @@ protected:
     juce::PopupMenu colourMenu()
     {
         juce::PopupMenu menu;
-        addFinishMenu (menu, state(), [this] { ++changes; });
+        addFinishMenu (menu, product, [this] { ++changes; });
         const auto* colour = findItem (menu, "Colour");
         EXPECT_NE (colour, nullptr) << "the submenu is called Colour";
         return colour != nullptr && colour->subMenu != nullptr ? *colour->subMenu : juce::PopupMenu();
@@ -71,7 +74,7 @@ TEST_F (FinishChoice, ChoosingWritesTheStateWithoutAnUndoStepAndReports)
     EXPECT_EQ (changes, 2);
 
     juce::PopupMenu quiet;
-    addFinishMenu (quiet, state(), nullptr);
+    addFinishMenu (quiet, product, nullptr);
     findItem (*findItem (quiet, "Colour")->subMenu, "Black")->action();
     EXPECT_EQ (getFinish (state()), Finish::Black) << "choosing works without onChanged";
 }
@@ -85,6 +88,42 @@ TEST_F (FinishChoice, TheFinishTravelsWithThePluginState)
     testing::TestProduct other;
     other.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_EQ (getFinish (other.parameters.state), Finish::Black);
+}
+
+// The host saves on a thread of its own while the user picks finishes.
+TEST (FinishChoiceConcurrency, ChoosingWhileTheHostSavesSavesTheLastChoice)
+{
+    constexpr int minChoices = 200, maxChoices = 200000, savesDuringChoices = 20;
+    testing::TestProduct product;
+    juce::PopupMenu menu;
+    addFinishMenu (menu, product, nullptr);
+    const auto& colours = *findItem (menu, "Colour")->subMenu;
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> saves { 0 };
+    std::thread host ([&]
+    {
+        for (; ! stop; ++saves)
+        {
+            juce::MemoryBlock block;
+            product.getStateInformation (block);
+        }
+    });
+    while (saves == 0)
+        std::this_thread::yield();
+    const int savesBefore = saves;
+    int choices = 0;
+    for (; (choices < minChoices || saves < savesBefore + savesDuringChoices) && choices < maxChoices; ++choices)
+        findItem (colours, choices % 2 == 0 ? "Black" : "Purple")->action();
+    stop = true;
+    host.join();
+
+    EXPECT_GE (saves, savesBefore + savesDuringChoices) << "saves during " << choices << " choices";
+    juce::MemoryBlock block;
+    product.getStateInformation (block);
+    testing::TestProduct reloaded;
+    reloaded.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (getFinish (reloaded.parameters.state), choices % 2 == 0 ? Finish::Purple : Finish::Black);
 }
 }
 }
