@@ -36,6 +36,31 @@ bool containsDigit (const juce::String& text)
     return text.containsAnyOf ("0123456789");
 }
 
+// The number a text begins with: "4" of "4 : 1" or of "4:1"; none when its first word holds no digit.
+std::optional<float> leadingNumber (const juce::String& text)
+{
+    const auto word = text.trim().upToFirstOccurrenceOf (" ", false, false);
+    return containsDigit (word) ? std::optional<float> (word.getFloatValue()) : std::nullopt;
+}
+
+// The choice a text names: the one it reads as (blanks and case aside), else the one that begins with its
+// number. JUCE's own reading takes any other text for the first choice.
+std::optional<int> findChoice (const juce::AudioParameterChoice& choice, const juce::String& text)
+{
+    const auto squeezed = [] (const juce::String& s) { return s.removeCharacters (" ").toLowerCase(); };
+    // What the value screen shows, through the base, where getText is public.
+    const auto textOf = [&choice] (int index)
+    { return static_cast<const juce::RangedAudioParameter&> (choice).getText (choice.convertTo0to1 ((float) index), 64); };
+    for (int i = 0; i < choice.choices.size(); ++i)
+        if (squeezed (textOf (i)) == squeezed (text))
+            return i;
+    if (const auto number = leadingNumber (text))
+        for (int i = 0; i < choice.choices.size(); ++i)
+            if (leadingNumber (textOf (i)) == number)
+                return i;
+    return std::nullopt;
+}
+
 // A proposal that is not a number (from a screen reader or a snap rule) keeps the current value: NaN would
 // pass any clamp and end up in the parameter.
 float clampToUnit (float proposed, float current)
@@ -56,7 +81,8 @@ public:
     juce::String getCurrentValueAsString() const override { return knob.valueText(); }
     void setValueAsString (const juce::String& text) override
     {
-        knob.setNormalisedValue (knob.parameter.getValueForText (text), false);
+        if (const auto normalised = knob.valueForText (text))
+            knob.setNormalisedValue (*normalised, false);
     }
     AccessibleValueRange getRange() const override { return { { 0.0, 1.0 }, 0.01 }; }
 
@@ -243,8 +269,21 @@ bool Knob::commitTypedValue (const juce::String& text)
         && ! trimmed.containsIgnoreCase ("inf") && ! trimmed.contains (juce::CharPointer_UTF8 ("\xe2\x88\x9e")))
         return false;
 
-    setNormalisedValue (parameter.getValueForText (trimmed), false);
+    const auto normalised = valueForText (trimmed);
+    if (! normalised.has_value())
+        return false;
+    setNormalisedValue (*normalised, false);
     return true;
+}
+
+std::optional<float> Knob::valueForText (const juce::String& text) const
+{
+    if (const auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&parameter))
+    {
+        const auto index = findChoice (*choice, text);
+        return index.has_value() ? std::optional<float> (choice->convertTo0to1 ((float) *index)) : std::nullopt;
+    }
+    return parameter.getValueForText (text);
 }
 
 void Knob::hideTextEntry()

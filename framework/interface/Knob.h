@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kalvo
 {
@@ -63,7 +64,7 @@ public:
     void performMenuItem (int itemId);
     /** Opens the text entry over the value screen when enabled and not already open. */
     void showTextEntry();
-    /** Parses typed or pasted text and sets it; false when the text holds no value. */
+    /** Parses typed or pasted text and sets it; false when the text holds no value (for a choice: names none). */
     bool commitTypedValue (const juce::String& text);
     /** Closes the text entry at once. */
     void hideTextEntry();
@@ -126,6 +127,8 @@ public:
 private:
     class ValueInterface;
 
+    /** The normalised value a text names: for a choice the choice it names, or none; else the parameter's reading. */
+    std::optional<float> valueForText (const juce::String& text) const;
     void syncKnobFromParameter (float newValue);
     void postHideTextEntry();
     void commitTextEntry();

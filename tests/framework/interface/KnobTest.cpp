@@ -72,6 +72,14 @@ struct DecibelKnob
     Knob knob { *parameter, nullptr, "Gain", Knob::Style::prominent };
 };
 
+/** A standalone choice of ratios, on 2 : 1. */
+struct RatioKnob
+{
+    std::unique_ptr<juce::AudioParameterChoice> parameter = std::make_unique<juce::AudioParameterChoice> (
+        juce::ParameterID { "ratio", 1 }, "Ratio", juce::StringArray { "1.5 : 1", "2 : 1", "4 : 1", "Hard" }, 1);
+    Knob knob { *parameter, nullptr, "Ratio", Knob::Style::plain };
+};
+
 /** Counts the change gestures the host sees on one parameter. */
 struct GestureCounter final : juce::AudioProcessorParameter::Listener
 {
@@ -305,6 +313,32 @@ TEST_F (KnobFixture, TypedTextGoesThroughTheParameterText)
     knob.setEnabled (false);
     EXPECT_FALSE (knob.commitTypedValue ("1")) << "a disabled knob takes no text";
     knob.setEnabled (true);
+}
+
+TEST (KnobChoiceText, TypedTextNamesAChoiceByItsTextOrItsNumberAndAnyOtherKeepsTheValue)
+{
+    struct Row
+    {
+        const char* text;
+        bool accepted;
+        int index;
+    };
+    const Row rows[] { { "4 : 1", true, 2 },  { " 1.5 : 1 ", true, 0 }, { "4:1", true, 2 }, { "hard", true, 3 },
+                       { "4", true, 2 },      { "1.5", true, 0 },       { "3", false, 1 },  { "abc", false, 1 },
+                       { "junk 4", false, 1 } };
+    for (const auto& row : rows)
+    {
+        RatioKnob k;
+        EXPECT_EQ (k.knob.commitTypedValue (row.text), row.accepted) << "\"" << row.text << "\"";
+        EXPECT_EQ (k.parameter->getIndex(), row.index) << "\"" << row.text << "\"";
+    }
+
+    RatioKnob k;
+    const auto handler = k.knob.createAccessibilityHandler();
+    handler->getValueInterface()->setValueAsString ("abc");
+    EXPECT_EQ (k.parameter->getIndex(), 1) << "a screen reader's text that names no choice keeps it too";
+    handler->getValueInterface()->setValueAsString ("4");
+    EXPECT_EQ (k.parameter->getIndex(), 2);
 }
 
 TEST_F (KnobFixture, TextEntryCommitsOnReturnAndClosesAfterwards)
