@@ -172,9 +172,10 @@ void EqDisplay::dragBandTo (juce::Point<float> position, const juce::ModifierKey
 
     auto& p = processor.bandParameters[(size_t) dragBand];
     const auto nyquistCap = (float) (0.499 * sampleRate());
-    const auto f = xToFrequency (frequencyToX (std::min (dragStartFrequency, nyquistCap)) + dx);
-    const auto& range = p.freq->getNormalisableRange();
-    setRealValue (*p.freq, f < range.start ? range.start : std::min ({ f, range.end, nyquistCap }));
+    // The node of a band above the cap is drawn at the cap: only sideways travel brings the band there.
+    const auto startX = frequencyToX (std::min (dragStartFrequency, nyquistCap));
+    const auto f = dx == 0.0f ? dragStartFrequency : std::min (xToFrequency (startX + dx), nyquistCap);
+    setClampedValue (*p.freq, f);
 
     const auto v = readBand (dragBand);
     if (v.hasGain())

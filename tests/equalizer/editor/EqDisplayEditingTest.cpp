@@ -147,6 +147,22 @@ INSTANTIATE_TEST_SUITE_P (
         DragRow { "under half a pixel changes nothing", { FilterType::bell, 1000.0f, 2.0f }, { { { 0.3f, 0.2f }, none } }, 0.0f, 2.0f, 1.0f }),
     rowName<DragRow>);
 
+TEST (NodeDragAboveTheCap, AnUpwardDragKeepsAFrequencyAboveTheNyquistCap)
+{
+    DisplayRig rig;
+    rig.setBand (0, { FilterType::highShelf, 28000.0f, 0.0f });
+    const auto node = rig.display->getNodePosition (0);
+    ASSERT_NEAR (node.x, DisplayRig::xOf (0.499f * 48000.0f), 0.01f) << "drawn at 0.499 fs (48 kHz unprepared)";
+
+    rig.drag (node, { { { 0.0f, -47.0f }, none } });
+    EXPECT_NEAR (rig.band (0).gain->get(), 47.0f * dbPerPixel, 0.02f);
+    EXPECT_FLOAT_EQ (rig.band (0).freq->get(), 28000.0f) << "straight up moves no frequency";
+
+    rig.drag (rig.display->getNodePosition (0), { { { 3.0f, -10.0f }, ctrl }, { { 2.0f, -40.0f }, ctrl } });
+    EXPECT_NEAR (rig.band (0).gain->get(), 87.0f * dbPerPixel, 0.02f);
+    EXPECT_FLOAT_EQ (rig.band (0).freq->get(), 28000.0f) << "nor does a drag Ctrl holds to the gain axis";
+}
+
 TEST (NodeDragRange, AWiderAutoRangeContinuesWithoutAJump)
 {
     DisplayRig rig;
