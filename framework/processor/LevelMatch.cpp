@@ -9,6 +9,12 @@ namespace
 // The -70 LUFS absolute gate of BS.1770 as a mean square.
 const double gateMeanSquare = std::pow (10.0, -6.9309);
 constexpr float maximumCorrectionDb = 24.0f;
+
+// A sample that is no number would stay in a filter's memory for good and hold the gain from then on.
+double measurable (float sample) noexcept
+{
+    return std::isfinite (sample) ? (double) sample : 0.0;
+}
 }
 
 void LevelMatch::prepare (double sampleRate) noexcept
@@ -63,8 +69,8 @@ void LevelMatch::measureAndScale (const juce::AudioBuffer<float>& dry, juce::Aud
         {
             for (int ch = 0; ch < m; ++ch)
             {
-                const auto d = dryFilter.process (ch, dry.getSample (ch, i));
-                const auto w = wetFilter.process (ch, wet.getSample (ch, i));
+                const auto d = dryFilter.process (ch, measurable (dry.getSample (ch, i)));
+                const auto w = wetFilter.process (ch, measurable (wet.getSample (ch, i)));
                 blockSumDry += d * d;
                 blockSumWet += w * w;
             }

@@ -71,6 +71,26 @@ TEST (LevelMatch, HoldsItsGainOnSilence)
     EXPECT_NEAR (runMatch (match, 5.0, 0.0f, 6.0f, true, phase), settled, 0.01f) << "silence is below the gate";
 }
 
+TEST (LevelMatch, AWetBlockThatIsNoNumberDoesNotStopTheMeasurement)
+{
+    struct Case { const char* name; float sample; };
+    const Case cases[] = { { "NaN", std::numeric_limits<float>::quiet_NaN() },
+                           { "infinity", std::numeric_limits<float>::infinity() } };
+    for (const auto& c : cases)
+    {
+        LevelMatch match;
+        match.prepare (rate);
+        double phase = 0.0;
+        runMatch (match, 1.0, 0.1f, 6.0f, true, phase);
+        juce::AudioBuffer<float> dry (2, blockSize), wet (2, blockSize);
+        fill (dry, 0.1f);
+        fill (wet, c.sample);
+        match.process (dry, wet, 2, blockSize, true);
+        EXPECT_NEAR (runMatch (match, 20.0, 0.1f, -6.0f, true, phase), 6.0f, 0.05f)
+            << c.name << " in one wet block: the gain follows the effect's level after it";
+    }
+}
+
 TEST (LevelMatch, GlidesBackToUnityWhenSwitchedOff)
 {
     LevelMatch match;
