@@ -301,7 +301,8 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         // A block lasts well under a millisecond of processing: its start time serves as its end.
         lastBlockTime = now == 0 ? 1 : now;
     }
-    expectedPosition = position >= 0 ? position + n : -1;
+    // A position at the end of the range has no next one: the next block's is then unknown.
+    expectedPosition = position >= 0 && position <= std::numeric_limits<juce::int64>::max() - n ? position + n : -1;
 
     outputMeter.accumulate (main);
     outputFifo.push (main);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace kalvo::testing
 {
@@ -91,6 +92,14 @@ TEST_F (Restart, GapAfterALocateRestartsAtFullLevel)
     const auto out = play (0.25f, 512);
     EXPECT_EQ (product.resetCalls, 2);
     EXPECT_FLOAT_EQ (out.getSample (0, 0), 0.5f) << "a jump of the host's position restarts at once";
+}
+
+TEST_F (Restart, APositionAtTheEndOfItsRangeIsProcessedLikeAnyOther)
+{
+    playHead.position = std::numeric_limits<juce::int64>::max() - 100;
+    processConstant (product, 0.25f, 512);
+    EXPECT_FLOAT_EQ (processConstant (product, 0.25f, 512).getSample (0, 0), 0.5f)
+        << "a host position with no room for the block after it (an overflow, under UBSan)";
 }
 
 TEST_F (Restart, GapWhileStoppedRestartsAtFullLevel)
