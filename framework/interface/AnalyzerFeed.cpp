@@ -7,6 +7,8 @@ AnalyzerFeed::AnalyzerFeed (AnalyzerFifo* fifo) : source (fifo)
     if (source == nullptr)
         return;
     scratch.resize ((size_t) AnalyzerFifo::capacity);
+    // What an earlier feed left unread may be from long ago: it is not the signal of now.
+    source->read (scratch.data(), AnalyzerFifo::capacity);
     source->setActive (true);
 }
 

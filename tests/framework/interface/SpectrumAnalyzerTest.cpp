@@ -189,6 +189,20 @@ TEST_F (SpectrumAnalyzerTest, DestructionReleasesBothFifos)
     EXPECT_FALSE (post.isActive());
 }
 
+TEST_F (SpectrumAnalyzerTest, ANewAnalyzerShowsNothingOfWhatTheClosedOneLeftUnread)
+{
+    run (0.5f);
+    pushBlock (pre, preSine.next (samplesPerFrame));
+    pushBlock (post, postSine.next (samplesPerFrame));
+    SetUp(); // the editor closes with a frame unread and opens again, later
+    SineSource silence { 1000.0, 0.0f };
+    for (int i = 0; i < 10; ++i)
+    {
+        frame (silence, silence);
+        EXPECT_LT (maxLevel (analyzer->getPostFeed()), -100.0f) << "post curve, frame " << i << " of silence";
+    }
+}
+
 TEST_F (SpectrumAnalyzerTest, HoverFindsThePeakNearTheMouse)
 {
     run (1.0f);
