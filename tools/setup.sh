@@ -10,6 +10,7 @@ packages=(
     xvfb x11-utils xdotool
     clang libclang-rt-14-dev
     qemu-user
+    ardour
 )
 # The configure step fetches the fonts with npm; any installed npm will do.
 command -v npm >/dev/null || packages+=(npm)
