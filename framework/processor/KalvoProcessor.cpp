@@ -203,7 +203,8 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
                 if (const auto time = info->getTimeInSamples())
                     position = *time;
 
-    if (lastBlockTime != 0 && now - lastBlockTime > gapMilliseconds)
+    // An offline render takes as long as it takes: time between its blocks is no gap in the audio.
+    if (lastBlockTime != 0 && now - lastBlockTime > gapMilliseconds && ! isNonRealtime())
     {
         const auto s = (double) (now - lastBlockTime) * 0.001 * sampleRate;
         const auto continuous = position >= 0 && expectedPosition >= 0

@@ -94,6 +94,16 @@ TEST_F (Restart, GapAfterALocateRestartsAtFullLevel)
     EXPECT_FLOAT_EQ (out.getSample (0, 0), 0.5f) << "a jump of the host's position restarts at once";
 }
 
+TEST_F (Restart, OfflineRenderingSlowerThanRealTimeIsNoGap)
+{
+    product.setNonRealtime (true);
+    play (0.25f, 512);
+    juce::Thread::sleep (300);
+    play (0.25f, 512);
+    EXPECT_EQ (product.resetCalls, 1) << "only the prepare: a slow offline block is the next one of the render";
+    EXPECT_FALSE (product.sawRestart) << "the effect goes on from where it was";
+}
+
 TEST_F (Restart, APositionAtTheEndOfItsRangeIsProcessedLikeAnyOther)
 {
     playHead.position = std::numeric_limits<juce::int64>::max() - 100;
