@@ -77,7 +77,9 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parametersToUs
     loadFavourites();
     if (isRegularFile (getDefaultFile()))
     {
-        loadDefaultFile();
+        // The whole default, "autoGain" included: a new instance has no value of its own to keep.
+        if (const auto content = readPresetFile (getDefaultFile()))
+            applySnapshot (parameters, content->snapshot);
         if (auto* undoManager = undoManagerOf (parameters))
             undoManager->clearUndoHistory();
     }

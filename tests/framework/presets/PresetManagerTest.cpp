@@ -382,12 +382,15 @@ TEST_F (PresetManagerTest, AFavouriteThatCannotBeStoredIsNotShownAsOne)
 TEST_F (PresetManagerTest, DefaultIsLoadedAtConstructionWithNothingToUndoAndClearedToTheTrash)
 {
     set ("gain", 7.0f);
+    set ("autoGain", 1.0f);
     ASSERT_TRUE (manager().saveAsDefault());
     EXPECT_TRUE (manager().hasDefault());
     EXPECT_FALSE (juce::parseXML (userFolder().getChildFile ("Default.kalvopreset"))->hasAttribute ("description"));
 
     instance.reset();
     EXPECT_FLOAT_EQ (value ("gain"), 7.0f) << "a new instance starts from the user default";
+    EXPECT_FLOAT_EQ (value ("autoGain"), 1.0f) << "autoGain included: a new instance has no value of its own to keep";
+    EXPECT_FALSE (manager().isPresetEdited());
     EXPECT_FALSE (product().undoManager.canUndo());
 
     EXPECT_TRUE (manager().clearDefault());
