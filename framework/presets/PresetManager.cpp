@@ -486,7 +486,9 @@ bool PresetManager::isPresetEdited()
         const auto found = referenceValues.find (id);
         const float reference = found != referenceValues.end() ? parameter->convertTo0to1 (found->second)
                                                                 : parameter->getDefaultValue();
-        if (std::abs (reference - parameter->getValue()) > editedTolerance)
+        // Automation can leave a switch between its positions: it counts as the position it acts as.
+        const float current = parameter->convertTo0to1 (parameter->convertFrom0to1 (parameter->getValue()));
+        if (std::abs (reference - current) > editedTolerance)
             return true;
     }
     return false;

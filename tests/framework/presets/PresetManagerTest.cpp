@@ -35,6 +35,7 @@ public:
         layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode",
                                                                   juce::StringArray { "A", "B", "C" }, 0));
         layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "autoGain", 1 }, "Auto Gain", false));
+        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "lift", 1 }, "Lift", false));
         return layout;
     }
 
@@ -419,6 +420,17 @@ TEST_F (PresetManagerTest, EditedMarkAppearsBeyondTheToleranceAndClearsWhenMoved
     EXPECT_FALSE (manager().isPresetEdited());
     set ("mode", 1.0f);
     EXPECT_TRUE (manager().isPresetEdited());
+}
+
+TEST_F (PresetManagerTest, ASwitchAutomatedBetweenItsPositionsIsNoEditOfThePositionItShows)
+{
+    auto* lift = product().parameters.getParameter ("lift");
+    lift->setValueNotifyingHost (0.8f);
+    ASSERT_TRUE (manager().saveUserPreset ("Lifted", {}));
+    EXPECT_FALSE (manager().isPresetEdited()) << "a switch at 0.8 is on, as the saved preset holds it";
+
+    lift->setValueNotifyingHost (0.3f);
+    EXPECT_TRUE (manager().isPresetEdited()) << "at 0.3 it is off";
 }
 
 TEST_F (PresetManagerTest, BadPresetFilesLoadNothingButBecomeCurrent)
