@@ -1,6 +1,7 @@
 #include "framework/presets/FavouritesFile.h"
 
 #include "framework/presets/BoundedTextFile.h"
+#include "framework/presets/WholeFileWrite.h"
 
 namespace kalvo
 {
@@ -23,7 +24,9 @@ juce::StringArray readFavourites (const juce::File& file)
 
 bool writeFavourites (const juce::File& file, const juce::StringArray& keys)
 {
-    return file.replaceWithText (keys.joinIntoString ("\n") + "\n", false, false, "\r\n");
+    juce::MemoryOutputStream text;
+    text.writeText (keys.joinIntoString ("\n") + "\n", false, false, "\r\n");
+    return replaceWithWholeContent (file, text.getMemoryBlock());
 }
 
 } // namespace kalvo

@@ -1,6 +1,7 @@
 #include "framework/presets/PresetFile.h"
 
 #include "framework/presets/BoundedTextFile.h"
+#include "framework/presets/WholeFileWrite.h"
 #include "framework/processor/ShallowXml.h"
 #include "framework/processor/StateIdentifiers.h"
 
@@ -84,7 +85,11 @@ bool writePresetFile (const juce::File& file, const juce::ValueTree& snapshot)
     if (file.exists() && ! isRegularFile (file))
         return false;
     const auto xml = snapshot.createXml();
-    return xml != nullptr && xml->writeTo (file, juce::XmlElement::TextFormat());
+    if (xml == nullptr)
+        return false;
+    juce::MemoryOutputStream text;
+    xml->writeTo (text, juce::XmlElement::TextFormat());
+    return replaceWithWholeContent (file, text.getMemoryBlock());
 }
 
 } // namespace kalvo

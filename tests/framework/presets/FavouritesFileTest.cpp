@@ -1,5 +1,6 @@
 #include "framework/presets/FavouritesFile.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,5 +36,21 @@ TEST (FavouritesFile, MissingFolderOrOversizedFileGivesNone)
     const auto huge = folder.get().getChildFile ("Huge.txt");
     huge.replaceWithText (juce::String::repeatedString ("F:A\n", 1 << 19));
     EXPECT_TRUE (kalvo::readFavourites (huge).isEmpty());
+}
+
+TEST (FavouritesFile, WriteCutShortByAFullDiskFailsAndLeavesTheOldList)
+{
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Favourites.txt");
+    ASSERT_TRUE (kalvo::writeFavourites (file, { "F:Telephone", "U:My Bass" }));
+
+    bool written = true;
+    {
+        const ScopedFileSizeLimit fullDisk (8);
+        written = kalvo::writeFavourites (file, { "F:Telephone", "U:My Bass", "U:My Lead" });
+    }
+    EXPECT_FALSE (written) << "a list that did not reach the disk whole is not saved";
+    EXPECT_EQ (kalvo::readFavourites (file), juce::StringArray ({ "F:Telephone", "U:My Bass" }))
+        << "the old list stays in place of a cut-off one";
 }
 } // namespace

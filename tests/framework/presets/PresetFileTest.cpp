@@ -1,5 +1,6 @@
 #include "framework/presets/PresetFile.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include "tests/framework/presets/CaseName.h"
@@ -184,5 +185,24 @@ TEST (PresetFile, FailedWriteLeavesTheOldFile)
     EXPECT_FALSE (kalvo::writePresetFile (file, snapshotOf ({ { "a", 2.0 } })));
     folder.get().setReadOnly (false);
     EXPECT_EQ (file.loadFileAsString(), before);
+}
+
+TEST (PresetFile, WriteCutShortByAFullDiskFailsAndLeavesTheOldFile)
+{
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Kept.kalvopreset");
+    ASSERT_TRUE (kalvo::writePresetFile (file, snapshotOf ({ { "a", 1.0 } })));
+    const auto before = file.loadFileAsString();
+
+    auto larger = snapshotOf ({});
+    for (int i = 0; i < 200; ++i)
+        larger.appendChild (juce::ValueTree ("PARAM", { { "id", "p" + juce::String (i) }, { "value", 0.5 } }), nullptr);
+    bool written = true;
+    {
+        const ScopedFileSizeLimit fullDisk (static_cast<rlim_t> (before.getNumBytesAsUTF8()));
+        written = kalvo::writePresetFile (file, larger);
+    }
+    EXPECT_FALSE (written) << "a preset that did not reach the disk whole is not saved";
+    EXPECT_EQ (file.loadFileAsString(), before) << "the old preset stays in place of a cut-off one";
 }
 } // namespace
