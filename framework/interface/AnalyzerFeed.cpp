@@ -9,6 +9,7 @@ AnalyzerFeed::AnalyzerFeed (AnalyzerFifo* fifo) : source (fifo)
     scratch.resize ((size_t) AnalyzerFifo::capacity);
     // What an earlier feed left unread may be from long ago: it is not the signal of now.
     source->read (scratch.data(), AnalyzerFifo::capacity);
+    sampleRate = source->getSampleRate();
     source->setActive (true);
 }
 
@@ -37,8 +38,15 @@ bool AnalyzerFeed::pull (float minFrequency, float maxFrequency, int pointCount,
     if (source == nullptr || pointCount <= 0 || ! active)
         return false;
     engine.setPoints (minFrequency, maxFrequency, pointCount);
+    if (const auto rate = source->getSampleRate(); rate != sampleRate)
+    {
+        // Samples and bins of the old rate read at the new one would show their spectrum at the wrong frequencies.
+        sampleRate = rate;
+        source->read (scratch.data(), AnalyzerFifo::capacity);
+        engine.reset (0);
+    }
     const auto count = source->read (scratch.data(), AnalyzerFifo::capacity);
     engine.write (scratch.data(), count);
-    return engine.update (dt, source->getSampleRate(), preset);
+    return engine.update (dt, sampleRate, preset);
 }
 }

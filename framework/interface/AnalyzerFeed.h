@@ -24,7 +24,8 @@ public:
     void setActive (bool on);
 
     /** Drains the FIFO and runs one analysis step over pointCount points spanning the frequencies;
-        true when the curves changed. */
+        true when the curves changed. After a change of the stream's sample rate the samples waiting
+        and the analysis so far are dropped, the curves kept. */
     bool pull (float minFrequency, float maxFrequency, int pointCount, float dt, const SpeedPreset& preset);
 
     /** Whether the feed has a FIFO. */
@@ -33,13 +34,14 @@ public:
     bool isActive() const noexcept { return active; }
     /** The analysis of the feed. */
     const SpectrumEngine& getEngine() const noexcept { return engine; }
-    /** The stream's sample rate, 0 without a FIFO. */
-    double getSampleRate() const noexcept { return source != nullptr ? source->getSampleRate() : 0.0; }
+    /** The sample rate the analysis reads its samples at, 0 without a FIFO. */
+    double getSampleRate() const noexcept { return sampleRate; }
 
 private:
     AnalyzerFifo* source;
     SpectrumEngine engine;
     std::vector<float> scratch;
     bool active = true;
+    double sampleRate = 0.0;
 };
 }

@@ -203,6 +203,27 @@ TEST_F (SpectrumAnalyzerTest, ANewAnalyzerShowsNothingOfWhatTheClosedOneLeftUnre
     }
 }
 
+TEST_F (SpectrumAnalyzerTest, ASampleRateChangeShowsNothingOfTheOldRateAtTheNewOne)
+{
+    run (1.0f);
+    // The host goes on at 8 kHz: a sine of a sixth of the test rate's frequency there is 1 kHz again.
+    pre.setSampleRate (8000.0);
+    post.setSampleRate (8000.0);
+    SineSource tone { 6000.0, 0.5f }, silence { 1000.0, 0.0f };
+    // Where the 1 kHz sine of the old rate would land if its samples were read at the new one.
+    const auto ghost = (size_t) (xOf (1000.0f * 8000.0f / 48000.0f) / 2.0f);
+    const auto& engine = analyzer->getPostFeed().getEngine();
+    for (int i = 0; i < 60; ++i)
+    {
+        pushBlock (pre, silence.next (133));
+        pushBlock (post, tone.next (133));
+        analyzer->advanceFrame (frameSeconds);
+        ASSERT_LT (engine.getCurve()[ghost], -60.0f) << "post curve at 167 Hz, frame " << i << " at 8 kHz";
+        ASSERT_LT (engine.getPeakCurve()[ghost], -60.0f) << "post peak hold at 167 Hz, frame " << i << " at 8 kHz";
+    }
+    EXPECT_GT (maxLevel (analyzer->getPostFeed()), -20.0f) << "the sine of the new rate is shown";
+}
+
 TEST_F (SpectrumAnalyzerTest, HoverFindsThePeakNearTheMouse)
 {
     run (1.0f);
