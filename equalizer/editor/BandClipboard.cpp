@@ -1,6 +1,7 @@
 #include "equalizer/editor/BandClipboard.h"
 
 #include "equalizer/editor/ParameterEdits.h"
+#include "framework/interface/ValidUtf8.h"
 
 #include <array>
 #include <cmath>
@@ -30,7 +31,11 @@ std::array<juce::RangedAudioParameter*, 13> clipboardParameters (const BandParam
 }
 }
 
-bool isBandText (const juce::String& text) { return text.startsWith (bandTextTag); }
+bool isBandText (const juce::String& text)
+{
+    // Bytes that are no UTF-8 would lead the value search past the end of the text.
+    return text.startsWith (bandTextTag) && kalvo::isValidUtf8 (text);
+}
 
 juce::String makeBandText (const BandParameters& band)
 {

@@ -4,7 +4,7 @@
 
 namespace quirn
 {
-/** Whether a text is one band as the display copies it: it starts with "KalvoQuirnBand1". */
+/** Whether a text is one band as the display copies it: valid UTF-8 that starts with "KalvoQuirnBand1". */
 bool isBandText (const juce::String& text);
 
 /** One band as a line of text: the tag, then " key=value" for each setting but on and bypass,

@@ -5,6 +5,7 @@
 #include "framework/interface/KnobFace.h"
 #include "framework/interface/Palette.h"
 #include "framework/interface/ScreenFaces.h"
+#include "framework/interface/ValidUtf8.h"
 
 #include <cmath>
 
@@ -186,6 +187,9 @@ juce::String Knob::valueText() const
 
 bool Knob::looksLikeNumber (const juce::String& text)
 {
+    // Trimming bytes that are no UTF-8 would read past the end of the text.
+    if (! isValidUtf8 (text))
+        return false;
     const auto trimmed = text.trim();
     return trimmed.length() < 24 && containsDigit (trimmed);
 }

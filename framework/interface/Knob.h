@@ -91,7 +91,7 @@ public:
     juce::Point<float> getCursorHomePosition() const;
     /** One wheel notch of a standard mouse as JUCE reports it on this platform. */
     static float wheelNotchDelta() noexcept;
-    /** True when text, trimmed, is short and holds a digit: what "Paste value" accepts. */
+    /** True when text is valid UTF-8 and, trimmed, is short and holds a digit: what "Paste value" accepts. */
     static bool looksLikeNumber (const juce::String& text);
     /** Advances the drawn value and hover by one frame at nowSeconds; repaints when either moved. */
     void animateKnob (double nowSeconds);

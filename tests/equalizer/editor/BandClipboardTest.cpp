@@ -142,7 +142,8 @@ TEST_P (RefusedPaste, ChangesNothing)
     const auto& row = GetParam();
     DisplayRig rig;
     rig.processor.undoManager.clearUndoHistory();
-    EXPECT_FALSE (rig.display->pasteBandText (row.text)) << row.name;
+    // The bytes as another program's clipboard hands them over, UTF-8 or not.
+    EXPECT_FALSE (rig.display->pasteBandText (juce::String::fromUTF8 (row.text))) << row.name;
     EXPECT_FALSE (rig.band (0).on->get()) << row.name;
     EXPECT_FALSE (rig.processor.undoManager.canUndo()) << row.name << ": no undo step";
 }
@@ -150,7 +151,9 @@ TEST_P (RefusedPaste, ChangesNothing)
 INSTANTIATE_TEST_SUITE_P (Texts, RefusedPaste,
                           ::testing::Values (RefusedRow { "text of another program", "type=0 freq=1000" },
                                              RefusedRow { "band text with a leading blank", " KalvoQuirnBand1 type=0" },
-                                             RefusedRow { "empty clipboard", "" }),
+                                             RefusedRow { "empty clipboard", "" },
+                                             RefusedRow { "band text that is no valid UTF-8",
+                                                          "KalvoQuirnBand1 att=\xff\xfe q=1 ratio=\xff\xfe" }),
                           rowName<RefusedRow>);
 
 TEST (BandPaste, WithEveryBandOnPastesNothing)

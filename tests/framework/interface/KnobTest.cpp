@@ -473,10 +473,11 @@ TEST (KnobClipboard, PasteWantsAShortTextWithADigit)
         const char* text;
         bool number;
     };
+    // The bytes as another program's clipboard hands them over, UTF-8 or not.
     const Row rows[] { { "-3.5 dB", true }, { "  12  ", true }, { "inf", false }, { "", false },
-                       { "1234567890123456789012345", false }, { "x9", true } };
+                       { "1234567890123456789012345", false }, { "x9", true }, { "5\xff", false }, { "\xe9", false } };
     for (const auto& row : rows)
-        EXPECT_EQ (Knob::looksLikeNumber (row.text), row.number) << "\"" << row.text << "\"";
+        EXPECT_EQ (Knob::looksLikeNumber (juce::String::fromUTF8 (row.text)), row.number) << "\"" << row.text << "\"";
 }
 
 TEST_F (KnobFixture, ValueTextAndAccessibility)
