@@ -27,9 +27,12 @@ juce::NormalisableRange<float> logRange (float min, float max)
     jassert (min > 0.0f && max > min);
     return { min, max,
              [] (float start, float end, float proportion) { return start * std::pow (end / start, proportion); },
+             // In double: a single-precision logarithm is off by enough that a value read back from
+             // its normalised form lands a few steps away, and every reload of a session moves it again.
              [] (float start, float end, float value)
              {
-                 return std::log (juce::jlimit (start, end, value) / start) / std::log (end / start);
+                 const auto clamped = (double) juce::jlimit (start, end, value);
+                 return (float) (std::log (clamped / start) / std::log ((double) end / start));
              },
              [] (float start, float end, float value) { return juce::jlimit (start, end, value); } };
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 // Hosts reach a parameter's text functions through the base class.
@@ -23,6 +25,27 @@ TEST (LogRange, ClampsValuesOutsideTheRange)
     EXPECT_FLOAT_EQ (range.convertTo0to1 (50000.0f), 1.0f);
     EXPECT_FLOAT_EQ (range.snapToLegalValue (5.0f), 10.0f);
     EXPECT_FLOAT_EQ (range.snapToLegalValue (1234.5f), 1234.5f) << "the range has no step";
+}
+
+TEST (LogRange, AValueKeepsItsPlaceThroughRepeatedReloads)
+{
+    // A saved session or a recalled snapshot holds real values, which reach the parameter as
+    // normalised ones: each reload must not move the value a little further.
+    const auto range = kalvo::params::logRange (10.0f, 30000.0f);
+    auto worst = 0.0f, worstValue = 0.0f;
+    for (int step = 0; step <= 2000; ++step)
+    {
+        const auto saved = range.convertFrom0to1 ((float) step / 2000.0f);
+        auto reloaded = saved;
+        for (int reload = 0; reload < 300; ++reload)
+            reloaded = range.convertFrom0to1 (range.convertTo0to1 (reloaded));
+        if (std::abs (reloaded / saved - 1.0f) > worst)
+        {
+            worst = std::abs (reloaded / saved - 1.0f);
+            worstValue = saved;
+        }
+    }
+    EXPECT_LT (worst, 1.0e-6f) << worstValue << " Hz moves the furthest in 300 reloads";
 }
 
 TEST (FrequencyParameter, ReadsTypedTextAndClampsIntoItsRange)
