@@ -18,10 +18,29 @@ juce::String withUnit (float value, const char* unit)
     return withDecimals (value, value >= 10.0f ? 1 : 2) + unit;
 }
 
+// JUCE reads an exponent's digits into an int, which overflows from the tenth digit on (and then
+// reads a wrong number); nine nines lie as far beyond any float, towards infinity or zero alike.
+// The number's own exponent follows its digits, so it is the first "e" of the text.
+juce::String withReadableExponent (const juce::String& number)
+{
+    const auto mark = number.indexOfAnyOf ("eE");
+    if (mark < 0)
+        return number;
+    auto first = mark + 1;
+    if (number[first] == '-' || number[first] == '+')
+        ++first;
+    while (number[first] == '0')
+        ++first;
+    auto end = first;
+    while (juce::CharacterFunctions::isDigit (number[end]))
+        ++end;
+    return end - first > 9 ? number.substring (0, first) + "999999999" + number.substring (end) : number;
+}
+
 // The characters a typed number may consist of, in their order, with "," read as ".".
 juce::String numericCharacters (const juce::String& text)
 {
-    return text.retainCharacters ("0123456789.,-+eE").replaceCharacter (',', '.');
+    return withReadableExponent (text.retainCharacters ("0123456789.,-+eE").replaceCharacter (',', '.'));
 }
 }
 

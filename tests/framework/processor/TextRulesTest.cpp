@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -83,6 +84,11 @@ const ParseCase parseCases[] = {
     { "number_textWithoutDigitsIsZero", kalvo::parseNumber, "abc", 0.0f },
     { "number_emptyIsZero", kalvo::parseNumber, "", 0.0f },
     { "number_paddedPercent", kalvo::parseNumber, "  75 % ", 75.0f },
+    { "number_exponentBeyondAnyFloatIsInfinite", kalvo::parseNumber, "1e4294967297", std::numeric_limits<float>::infinity() },
+    { "number_tenDigitExponentIsInfinite", kalvo::parseNumber, "2e2147483648", std::numeric_limits<float>::infinity() },
+    { "number_negativeExponentBeyondAnyFloatIsZero", kalvo::parseNumber, "1e-4294967297", 0.0f },
+    { "number_exponentWithLeadingZeros", kalvo::parseNumber, "5e-00000000000002", 0.05f },
+    { "time_exponentBeyondAnyFloatIsInfinite", kalvo::parseTime, "3e99999999999 ms", std::numeric_limits<float>::infinity() },
     { "frequency_kiloSuffix", kalvo::parseFrequency, "1.5k", 1500.0f },
     { "frequency_upperCaseKilohertzWithComma", kalvo::parseFrequency, "1,5 KHZ", 1500.0f },
     { "frequency_hertz", kalvo::parseFrequency, "1500 Hz", 1500.0f },
