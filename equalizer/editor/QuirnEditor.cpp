@@ -90,12 +90,7 @@ void QuirnEditor::layoutContent (juce::Rectangle<int> area)
 
 void QuirnEditor::addSettings (juce::PopupMenu& menu)
 {
-    juce::Component::SafePointer<QuirnEditor> safeThis (this);
-    kalvo::vesk::addFinishMenu (menu, processor, [safeThis]
-    {
-        if (safeThis != nullptr)
-            safeThis->repaintFinishViews();
-    });
+    kalvo::vesk::addFinishMenu (menu, processor, *this, [this] { repaintFinishViews(); });
     menu.addSubMenu ("Spectrum", display.addAnalyzerMenuItems(), true);
 }
 

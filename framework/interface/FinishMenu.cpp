@@ -24,13 +24,20 @@ Finish getFinish (const juce::ValueTree& state)
                                                                                                   : Finish::Black;
 }
 
-void addFinishMenu (juce::PopupMenu& menu, KalvoProcessor& processor, std::function<void()> onChanged)
+void addFinishMenu (juce::PopupMenu& menu, KalvoProcessor& processor, juce::Component& owner,
+                    std::function<void()> onChanged)
 {
     const auto current = getFinish (processor.parameters.state);
     juce::PopupMenu colours;
+    // The chosen item acts through a posted message: by then the editor, and the processor after it, may be gone.
+    const juce::Component::SafePointer<juce::Component> editor (&owner);
     for (const auto& [name, finish] : { std::pair { "Purple", Finish::Purple }, std::pair { "Black", Finish::Black } })
         colours.addItem (name, true, current == finish,
-                         [&processor, finish = finish, onChanged] { chooseFinish (processor, finish, onChanged); });
+                         [&processor, editor, finish = finish, onChanged]
+                         {
+                             if (editor != nullptr)
+                                 chooseFinish (processor, finish, onChanged);
+                         });
     menu.addSubMenu ("Colour", colours);
 }
 }

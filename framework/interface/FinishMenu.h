@@ -19,7 +19,8 @@ extern const juce::Identifier finishProperty;
 /** Purple when the state's "veskFinish" reads 1 or is missing, else Black. */
 Finish getFinish (const juce::ValueTree& state);
 
-/** Adds the submenu "Colour" with Purple and Black; choosing one writes it to the processor's state without
-    undo, then calls onChanged. */
-void addFinishMenu (juce::PopupMenu& menu, KalvoProcessor& processor, std::function<void()> onChanged);
+/** Adds the submenu "Colour" with Purple and Black; choosing one while owner (the editor of processor) still
+    exists writes it to the processor's state without undo, then calls onChanged. */
+void addFinishMenu (juce::PopupMenu& menu, KalvoProcessor& processor, juce::Component& owner,
+                    std::function<void()> onChanged);
 }

@@ -1,9 +1,11 @@
 #include "equalizer/editor/QuirnEditor.h"
 #include "equalizer/engine/QuirnProcessor.h"
 #include "framework/interface/Theme.h"
+#include "framework/interface/FinishMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -158,6 +160,24 @@ TEST_F (QuirnEditorFixture, SettingsMenuOffersColourAndSpectrum)
         if (items.getItem().subMenu != nullptr && items.getItem().isEnabled)
             submenus.add (items.getItem().text);
     EXPECT_EQ (submenus, juce::StringArray ({ "Colour", "Spectrum" }));
+}
+
+TEST_F (QuirnEditorFixture, AColourChosenAfterTheEditorClosedChangesNothing)
+{
+    open();
+    juce::PopupMenu menu;
+    editor->addSettings (menu);
+    // A menu runs the chosen item's action through a posted message: the host may close the editor,
+    // and then delete the processor, before it comes.
+    std::function<void()> chooseBlack;
+    for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+        if (items.getItem().text == "Black")
+            chooseBlack = items.getItem().action;
+    ASSERT_TRUE (chooseBlack != nullptr);
+
+    editor.reset();
+    chooseBlack();
+    EXPECT_EQ (kalvo::vesk::getFinish (processor.parameters.state), kalvo::vesk::Finish::Purple);
 }
 } // namespace
 } // namespace quirn

@@ -27,13 +27,14 @@ protected:
     juce::PopupMenu colourMenu()
     {
         juce::PopupMenu menu;
-        addFinishMenu (menu, product, [this] { ++changes; });
+        addFinishMenu (menu, product, editor, [this] { ++changes; });
         const auto* colour = findItem (menu, "Colour");
         EXPECT_NE (colour, nullptr) << "the submenu is called Colour";
         return colour != nullptr && colour->subMenu != nullptr ? *colour->subMenu : juce::PopupMenu();
     }
 
     testing::TestProduct product;
+    juce::Component editor;
     int changes = 0;
 };
 
@@ -74,7 +75,7 @@ TEST_F (FinishChoice, ChoosingWritesTheStateWithoutAnUndoStepAndReports)
     EXPECT_EQ (changes, 2);
 
     juce::PopupMenu quiet;
-    addFinishMenu (quiet, product, nullptr);
+    addFinishMenu (quiet, product, editor, nullptr);
     findItem (*findItem (quiet, "Colour")->subMenu, "Black")->action();
     EXPECT_EQ (getFinish (state()), Finish::Black) << "choosing works without onChanged";
 }
@@ -95,8 +96,9 @@ TEST (FinishChoiceConcurrency, ChoosingWhileTheHostSavesSavesTheLastChoice)
 {
     constexpr int minChoices = 200, maxChoices = 200000, savesDuringChoices = 20;
     testing::TestProduct product;
+    juce::Component editor;
     juce::PopupMenu menu;
-    addFinishMenu (menu, product, nullptr);
+    addFinishMenu (menu, product, editor, nullptr);
     const auto& colours = *findItem (menu, "Colour")->subMenu;
 
     std::atomic<bool> stop { false };
