@@ -23,7 +23,8 @@ void BandPanel::timerCallback()
     const auto allowed = allowsDynamics (type);
     const auto range = b->dyn->get();
     const auto active = allowed && std::abs (range) >= dynamicRangeThreshold;
-    const auto external = range != lastRange && ! rangeKnob->isMouseOver (true) && ! rangeKnob->hasKeyboardFocus (true);
+    // A drag carries the hidden pointer off the knob: it still counts as the knob's own change.
+    const auto external = range != lastRange && ! rangeKnob->isMouseOverOrDragging (true) && ! rangeKnob->hasKeyboardFocus (true);
     lastRange = range;
 
     // A Range dialled below the threshold on the Range knob itself keeps the plate open.

@@ -26,7 +26,13 @@ protected:
         ASSERT_TRUE (kalvo::test::dispatchUntil ([this] { return editor->isShowing() && editor->getPeer() != nullptr; }));
     }
 
-    void TearDown() override { editor.reset(); }
+    void TearDown() override
+    {
+        // A release still queued would reach no window once this one is gone, and JUCE would take the next
+        // test's press for a second button.
+        kalvo::test::dispatchUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); });
+        editor.reset();
+    }
 
     int bandsOn() const
     {
@@ -76,6 +82,36 @@ TEST_F (ProductEditorWindow, DoubleClickAddsABandThatThePanelShowsAndADragMoves)
     EXPECT_TRUE (kalvo::test::dispatchUntil ([&] { return processor.bandParameters[(size_t) band].freq->get() < frequencyBefore * 0.8f; }))
         << "dragging the node to the left lowers the frequency from " << frequencyBefore;
     EXPECT_EQ (bandsOn(), 1) << "the drag adds no band";
+}
+
+TEST_F (ProductEditorWindow, DraggingTheRangeKnobToZeroKeepsThePlateOpenWhileThePointerIsOffTheKnob)
+{
+    auto& bell = processor.bandParameters[0];
+    bell.dyn->setValueNotifyingHost (bell.dyn->convertTo0to1 (-24.0f));
+    bell.on->setValueNotifyingHost (1.0f);
+    editor->getDisplay().selectBand (0);
+    auto& panel = editor->getPanel();
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([&] { return panel.isDynamicsShown() && panel.getRangeKnob()->isShowing(); }));
+
+    // 220 px cover the knob's 48 dB: 110 px beyond the drag's start bring -24 dB to 0, far above the knob.
+    const auto start = panel.getRangeKnob()->getScreenBounds().getCentre();
+    ASSERT_TRUE (kalvo::test::pointerTo (start));
+    kalvo::test::dispatchBriefly();
+    ASSERT_TRUE (kalvo::test::xdotool ({ "mousedown", "1" }));
+    kalvo::test::dispatchBriefly();
+    for (int step = 1; step <= 23; ++step)
+    {
+        ASSERT_TRUE (kalvo::test::pointerTo (start - juce::Point<int> (0, 5 * step)));
+        kalvo::test::dispatchBriefly();
+    }
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([&] { return std::abs (bell.dyn->get()) < 0.05f; })) << bell.dyn->get();
+    // A few ticks of the panel's 20 Hz timer with the button still down.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    const auto shownInMidDrag = panel.isDynamicsShown() && panel.getRangeKnob()->isVisible();
+    ASSERT_TRUE (kalvo::test::xdotool ({ "mouseup", "1" }));
+    kalvo::test::dispatchBriefly();
+    EXPECT_TRUE (shownInMidDrag) << "the plate and the knob being dragged stay up";
+    EXPECT_TRUE (panel.isDynamicsShown()) << "a range dialled to 0 on the Range knob itself keeps the plate open";
 }
 
 TEST_F (ProductEditorWindow, CtrlCAndCtrlVCopyABandThroughTheClipboardAndForeignTextIsRefused)
