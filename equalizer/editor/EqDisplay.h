@@ -235,6 +235,8 @@ private:
     int axisLock = 0;
     float typeWheelRemainder = 0.0f;
     float qWheelRemainder = 0.0f;
+    // A press of the running click series removed a band: the series' double-click adds none in its place.
+    bool clicksRemovedBand = false;
     bool peakPressArmed = false;
     float peakPressFrequency = 0.0f;
     PeakReadoutCopy peakReadoutCopy;

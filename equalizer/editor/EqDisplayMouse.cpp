@@ -156,6 +156,8 @@ void EqDisplay::mouseDown (const juce::MouseEvent& event)
 {
     peakPressArmed = false;
     listenPressActive = false;
+    if (event.getNumberOfClicks() == 1)
+        clicksRemovedBand = false;
     const auto p = event.position;
     const auto label = labelBand;
     const bool menu = event.mods.isPopupMenu();
@@ -179,6 +181,7 @@ void EqDisplay::mouseDown (const juce::MouseEvent& event)
             return;
         case 3:
             removeBand (label);
+            clicksRemovedBand = true;
             return;
         default:
             break;
@@ -208,7 +211,10 @@ void EqDisplay::mouseDown (const juce::MouseEvent& event)
         }
     }
     else if (node >= 0 && event.mods.isAltDown())
+    {
         removeBand (node);
+        clicksRemovedBand = true;
+    }
     else if (node >= 0)
     {
         selectBand (node);
@@ -280,7 +286,7 @@ void EqDisplay::mouseUp (const juce::MouseEvent& event)
 void EqDisplay::mouseDoubleClick (const juce::MouseEvent& event)
 {
     const auto p = event.position;
-    if (hitTestLabel (p) != 0 || (labelBand >= 0 && readBand (labelBand).on && isNearLabel (labelBand, p)))
+    if (clicksRemovedBand || hitTestLabel (p) != 0 || (labelBand >= 0 && readBand (labelBand).on && isNearLabel (labelBand, p)))
         return;
 
     const auto node = findNodeAt (p);

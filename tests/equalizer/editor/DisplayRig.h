@@ -95,6 +95,18 @@ public:
         display->mouseUp (at (last));
     }
 
+    /** A double-click at point as JUCE delivers it: two presses and releases, then the double-click. */
+    void doubleClick (juce::Point<float> point, juce::ModifierKeys mods = {})
+    {
+        const auto keys = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
+        for (const auto clicks : { 1, 2 })
+        {
+            display->mouseDown (kalvo::test::mouseAt (*display, point.x, point.y, keys, clicks));
+            display->mouseUp (kalvo::test::mouseAt (*display, point.x, point.y, mods, clicks));
+        }
+        display->mouseDoubleClick (kalvo::test::mouseAt (*display, point.x, point.y, mods, 2));
+    }
+
     /** One wheel event at point. */
     void wheel (juce::Point<float> point, float deltaY, juce::ModifierKeys mods = {})
     {

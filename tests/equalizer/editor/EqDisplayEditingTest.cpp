@@ -278,6 +278,31 @@ TEST (NodeCommands, AltClickRemovesAndDoubleClickBypasses)
     EXPECT_FLOAT_EQ (rig.band (0).gain->get(), 4.0f) << "its settings stay";
 }
 
+TEST (NodeCommands, ADoubleClickThatRemovesABandAddsNoOtherInItsPlace)
+{
+    DisplayRig rig;
+    rig.setBand (3, { FilterType::bell, 1000.0f, 4.0f });
+    rig.display->selectBand (3);
+    rig.display->mouseMove (rig.at (rig.display->getNodePosition (3), none));
+    const auto removeButton = rig.display->getLabelLayout (3, true).removeButton.getCentre();
+    rig.display->mouseMove (rig.at (removeButton, none));
+    ASSERT_EQ (rig.display->hitTestLabel (removeButton), 3) << "the label of band 4 is up";
+
+    rig.doubleClick (removeButton);
+    EXPECT_FALSE (rig.band (3).on->get()) << "the remove button removed band 4";
+    for (int b = 0; b < numBands; ++b)
+        EXPECT_FALSE (rig.band (b).on->get()) << "band " << b + 1 << " was added by the double-click";
+    EXPECT_EQ (rig.lastUndoStep(), "Remove band");
+
+    rig.setBand (5, { FilterType::bell, 2000.0f, -3.0f });
+    const auto node = rig.display->getNodePosition (5);
+    rig.display->mouseMove (rig.at (node, none));
+    rig.doubleClick (node, alt);
+    for (int b = 0; b < numBands; ++b)
+        EXPECT_FALSE (rig.band (b).on->get()) << "band " << b + 1 << " is on after an Alt-double-click on a node";
+    EXPECT_EQ (rig.lastUndoStep(), "Remove band");
+}
+
 TEST (Selection, ReportsOnlyChanges)
 {
     DisplayRig rig;

@@ -8,12 +8,12 @@ namespace kalvo::test
 {
 /** A mouse event on component at (x, y) in its coordinates, with the given modifier keys. */
 inline juce::MouseEvent mouseAt (juce::Component& component, float x, float y,
-                                 juce::ModifierKeys modifiers = juce::ModifierKeys())
+                                 juce::ModifierKeys modifiers = juce::ModifierKeys(), int clicks = 1)
 {
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, y }, modifiers,
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
-                             now, { x, y }, now, 1, false);
+                             now, { x, y }, now, clicks, false);
 }
 
 /** A press and release at the same point. */
