@@ -192,6 +192,7 @@ private:
     void updateCursor (int labelButton, bool overBadge);
     void updateHelp (int labelButton, bool overBadge);
     void updateAnalyzerHover();
+    bool doubleClickActs (const juce::MouseEvent& event) const;
     void armPeakPress (juce::Point<float> point);
     bool startPeakDrag (const juce::MouseEvent& event);
     void endDrag();
@@ -235,7 +236,9 @@ private:
     int axisLock = 0;
     float typeWheelRemainder = 0.0f;
     float qWheelRemainder = 0.0f;
-    // A press of the running click series removed a band: the series' double-click adds none in its place.
+    // When the display's latest click series began, and whether one of its presses removed a band: a double-click
+    // acts only on a series that began here and removed nothing, so that it never adds a band in a removed one's place.
+    juce::Time clickSeriesStart;
     bool clicksRemovedBand = false;
     bool peakPressArmed = false;
     float peakPressFrequency = 0.0f;

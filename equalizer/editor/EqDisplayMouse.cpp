@@ -157,7 +157,10 @@ void EqDisplay::mouseDown (const juce::MouseEvent& event)
     peakPressArmed = false;
     listenPressActive = false;
     if (event.getNumberOfClicks() == 1)
+    {
+        clickSeriesStart = event.eventTime;
         clicksRemovedBand = false;
+    }
     const auto p = event.position;
     const auto label = labelBand;
     const bool menu = event.mods.isPopupMenu();
@@ -283,10 +286,18 @@ void EqDisplay::mouseUp (const juce::MouseEvent& event)
     updateHover (event.position);
 }
 
+bool EqDisplay::doubleClickActs (const juce::MouseEvent& event) const
+{
+    // JUCE counts a press into a series within two double-click timeouts of its first press. A series whose
+    // first press went elsewhere (the band panel's Remove key, hidden by that press) is not this display's.
+    const auto sinceFirstPress = (event.mouseDownTime - clickSeriesStart).inMilliseconds();
+    return ! clicksRemovedBand && sinceFirstPress >= 0 && sinceFirstPress <= 2 * juce::MouseEvent::getDoubleClickTimeout();
+}
+
 void EqDisplay::mouseDoubleClick (const juce::MouseEvent& event)
 {
     const auto p = event.position;
-    if (clicksRemovedBand || hitTestLabel (p) != 0 || (labelBand >= 0 && readBand (labelBand).on && isNearLabel (labelBand, p)))
+    if (! doubleClickActs (event) || hitTestLabel (p) != 0 || (labelBand >= 0 && readBand (labelBand).on && isNearLabel (labelBand, p)))
         return;
 
     const auto node = findNodeAt (p);

@@ -114,6 +114,23 @@ TEST_F (ProductEditorWindow, DraggingTheRangeKnobToZeroKeepsThePlateOpenWhileThe
     EXPECT_TRUE (panel.isDynamicsShown()) << "a range dialled to 0 on the Range knob itself keeps the plate open";
 }
 
+TEST_F (ProductEditorWindow, ADoubleClickOnThePanelsRemoveKeyRemovesTheBandAndAddsNone)
+{
+    auto& bell = processor.bandParameters[2];
+    bell.freq->setValueNotifyingHost (bell.freq->convertTo0to1 (300.0f));
+    bell.on->setValueNotifyingHost (1.0f);
+    editor->getDisplay().selectBand (2);
+    auto& panel = editor->getPanel();
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([&] { return panel.getRemoveKey().isShowing(); }));
+
+    ASSERT_TRUE (kalvo::test::pointerTo (panel.getRemoveKey().getScreenBounds().getCentre()));
+    kalvo::test::dispatchBriefly();
+    ASSERT_TRUE (kalvo::test::xdotool ({ "click", "--repeat", "2", "--delay", "60", "1" }));
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([&] { return ! bell.on->get(); })) << "the key removes the band";
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_EQ (bandsOn(), 0) << "the second press, on the graph under the hidden panel, adds no band";
+}
+
 TEST_F (ProductEditorWindow, CtrlCAndCtrlVCopyABandThroughTheClipboardAndForeignTextIsRefused)
 {
     auto& bell = processor.bandParameters[4];

@@ -37,7 +37,7 @@ TEST_P (DoubleClickAdd, AddsTheBandThePointerAsksForAsOneUndoStep)
     int reported = -2;
     rig.display->onBandSelected = [&] (int band) { reported = band; };
 
-    rig.display->mouseDoubleClick (rig.at ({ DisplayRig::xOf (row.frequency), rig.yOf (row.pointerDb) }));
+    rig.doubleClick ({ DisplayRig::xOf (row.frequency), rig.yOf (row.pointerDb) });
 
     auto& band = rig.band (0);
     ASSERT_TRUE (band.on->get()) << row.name;
@@ -66,7 +66,7 @@ TEST (AddBand, ReusesTheLowestFreeSlotAndKeepsItsThreshold)
     DisplayRig rig;
     rig.setBand (0, { FilterType::bell, 100.0f });
     setRealValue (*rig.band (1).thr, -12.0f);
-    rig.display->mouseDoubleClick (rig.at ({ DisplayRig::xOf (5000.0f), rig.yOf (0.0f) }));
+    rig.doubleClick ({ DisplayRig::xOf (5000.0f), rig.yOf (0.0f) });
     EXPECT_TRUE (rig.band (1).on->get());
     EXPECT_FLOAT_EQ (rig.band (1).thr->get(), -12.0f);
     EXPECT_EQ (rig.display->getSelectedBand(), 1);
@@ -78,7 +78,7 @@ TEST (AddBand, WithEveryBandOnAddsNothing)
     for (int b = 0; b < numBands; ++b)
         rig.setBand (b, { FilterType::bell, 40.0f * (float) (b + 1) });
     rig.processor.undoManager.clearUndoHistory();
-    rig.display->mouseDoubleClick (rig.at ({ DisplayRig::xOf (10000.0f), rig.yOf (5.0f) }));
+    rig.doubleClick ({ DisplayRig::xOf (10000.0f), rig.yOf (5.0f) });
     EXPECT_FALSE (rig.processor.undoManager.canUndo()) << "no transaction was opened";
     EXPECT_EQ (rig.display->getSelectedBand(), -1);
 }
@@ -261,10 +261,10 @@ TEST (NodeCommands, AltClickRemovesAndDoubleClickBypasses)
     rig.display->selectBand (0);
     const auto node = rig.display->getNodePosition (0);
 
-    rig.display->mouseDoubleClick (rig.at (node));
+    rig.doubleClick (node);
     EXPECT_TRUE (rig.band (0).byp->get());
     EXPECT_EQ (rig.lastUndoStep(), "Bypass band");
-    rig.display->mouseDoubleClick (rig.at (node));
+    rig.doubleClick (node);
     EXPECT_FALSE (rig.band (0).byp->get());
     EXPECT_EQ (rig.lastUndoStep(), "Enable band");
 
