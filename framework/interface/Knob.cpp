@@ -162,12 +162,14 @@ void Knob::setNormalisedValue (float normalised, bool partOfGesture)
         v = clampToUnit (snapFunction (v, current), current);
     const auto real = parameter.convertFrom0to1 (v);
 
-    if (! partOfGesture)
+    // A wheel or key in mid-drag joins the drag's gesture: one of its own would end it while the button is held.
+    const auto ownGesture = ! partOfGesture && ! dragging;
+    if (ownGesture)
         attachment.beginGesture();
     attachment.setValueAsPartOfGesture (real);
     if (onChange)
         onChange();
-    if (! partOfGesture)
+    if (ownGesture)
         attachment.endGesture();
 }
 

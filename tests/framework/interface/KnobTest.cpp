@@ -1,4 +1,5 @@
 #include "RenderSupport.h"
+#include "WidgetSupport.h"
 
 #include "framework/interface/Knob.h"
 #include "framework/processor/ParameterFactories.h"
@@ -80,13 +81,7 @@ struct RatioKnob
     Knob knob { *parameter, nullptr, "Ratio", Knob::Style::plain };
 };
 
-/** Counts the change gestures the host sees on one parameter. */
-struct GestureCounter final : juce::AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begun : ended); }
-    int begun = 0, ended = 0;
-};
+using test::GestureCounter;
 }
 
 TEST_F (KnobFixture, StartsOnTheParameterWithoutAnimation)
@@ -177,6 +172,27 @@ TEST_F (KnobFixture, EachDragIsOneUndoStep)
     product.undoManager.undo();
     EXPECT_NEAR (knob.getValue(), 0.5f, tolerance) << "the first drag returns to its start";
     EXPECT_FALSE (product.undoManager.canUndo());
+}
+
+TEST_F (KnobFixture, AWheelOrKeyInMidDragJoinsTheDragsGesture)
+{
+    GestureCounter gestures;
+    parameter().addListener (&gestures);
+    const juce::Point<float> start (35.0f, 50.0f);
+    knob.mouseDown (mouseAt (start, start, left));
+    knob.mouseDrag (mouseAt (start + juce::Point<float> (0.0f, -10.0f), start, left));
+    wheel (Knob::wheelNotchDelta());
+    press (juce::KeyPress::upKey);
+    const auto moved = knob.getValue();
+    EXPECT_EQ (gestures.begun, 1) << "the host sees the parameter taken once";
+    EXPECT_EQ (gestures.ended, 0) << "and still held while the button is down";
+    knob.mouseUp (mouseAt (start + juce::Point<float> (0.0f, -10.0f), start, left));
+    parameter().removeListener (&gestures);
+    EXPECT_EQ (gestures.ended, 1);
+    EXPECT_GT (moved, 0.5f + 7.0f / 220.0f) << "the wheel and the key still moved the value";
+
+    product.undoManager.undo();
+    EXPECT_NEAR (knob.getValue(), 0.5f, tolerance) << "one undo takes back the drag with all it held";
 }
 
 TEST_F (KnobFixture, TheSecondPressOfADoubleClickNeverDrags)

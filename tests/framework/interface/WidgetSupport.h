@@ -2,10 +2,19 @@
 
 #include "framework/interface/Theme.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace kalvo::test
 {
+/** Counts the change gestures the host sees on one parameter. */
+struct GestureCounter final : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override { ++(starting ? begun : ended); }
+    int begun = 0, ended = 0;
+};
+
 /** A mouse event on component at (x, y) in its coordinates, with the given modifier keys. */
 inline juce::MouseEvent mouseAt (juce::Component& component, float x, float y,
                                  juce::ModifierKeys modifiers = juce::ModifierKeys(), int clicks = 1)
