@@ -226,6 +226,15 @@ void EqDisplay::stepQByWheel (int band, float delta, bool fine)
     auto q = v.q;
     for (int i = 0; i < std::abs (steps); ++i)
         q = qWheelStep (q, v.frequency, steps, fine);
-    setInGesture (*processor.bandParameters[(size_t) band].q, q);
+    auto& parameter = *processor.bandParameters[(size_t) band].q;
+    if (band != dragBand)
+    {
+        setInGesture (parameter, q);
+        return;
+    }
+    // The dragged band's Q is in the drag's gesture, which the held button keeps open: the step
+    // joins it, and the drag goes on from the new Q.
+    setRealValue (parameter, q);
+    reanchorDrag();
 }
 }

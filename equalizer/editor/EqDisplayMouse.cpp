@@ -323,8 +323,9 @@ void EqDisplay::mouseWheelMove (const juce::MouseEvent& event, const juce::Mouse
     const auto direction = wheel.isReversed ? -1.0f : 1.0f;
     if (event.mods.isAltDown())
     {
+        // A type change may set Q in a gesture of its own, which a node drag holds open.
         const auto node = findNodeAt (event.position);
-        if (node >= 0)
+        if (node >= 0 && dragBand < 0)
             stepTypeByWheel (node, wheel.deltaY * direction);
         return;
     }

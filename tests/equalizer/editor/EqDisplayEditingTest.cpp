@@ -221,6 +221,31 @@ INSTANTIATE_TEST_SUITE_P (
         WheelRow { "a 6 dB/oct shelf has no Q", { FilterType::lowShelf, 1000.0f, 3.0f, 1.0f, 0 }, { 0.5f }, none, 1.0f }),
     rowName<WheelRow>);
 
+TEST (QWheel, AWheelInMidDragStepsQWithinTheDragsGesture)
+{
+    DisplayRig rig;
+    rig.setBand (0, { FilterType::lowCut, 1000.0f, 0.0f, 0.7071f, 3 });
+    kalvo::test::GestureCounter qGestures, typeGestures;
+    rig.band (0).q->addListener (&qGestures);
+    rig.band (0).type->addListener (&typeGestures);
+    const auto node = rig.display->getNodePosition (0);
+    rig.display->mouseDown (rig.at (node));
+    rig.display->mouseDrag (rig.at (node + juce::Point<float> (10.0f, 0.0f)));
+    rig.wheel (node + juce::Point<float> (10.0f, 0.0f), 0.234375f);
+    const auto wheeledQ = rig.band (0).q->get();
+    EXPECT_GT (wheeledQ, 0.7071f) << "the wheel still steps the dragged band's Q";
+    rig.wheel (node + juce::Point<float> (10.0f, 0.0f), 0.25f, alt);
+    EXPECT_EQ (qGestures.begun, 1) << "the host sees Q taken once, by the drag";
+    EXPECT_EQ (qGestures.ended, 0) << "and still held while the button is down";
+    rig.display->mouseDrag (rig.at (node + juce::Point<float> (20.0f, 0.0f)));
+    EXPECT_FLOAT_EQ (rig.band (0).q->get(), wheeledQ) << "the drag goes on from the wheeled Q";
+    rig.display->mouseUp (rig.at (node + juce::Point<float> (20.0f, 0.0f)));
+    rig.band (0).q->removeListener (&qGestures);
+    rig.band (0).type->removeListener (&typeGestures);
+    EXPECT_EQ (qGestures.ended, 1);
+    EXPECT_EQ (typeGestures.begun, 0) << "no type change in mid-drag";
+}
+
 struct TypeWheelRow
 {
     const char* name;
