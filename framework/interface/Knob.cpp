@@ -163,7 +163,10 @@ void Knob::setNormalisedValue (float normalised, bool partOfGesture)
     const auto real = parameter.convertFrom0to1 (v);
 
     // A wheel or key in mid-drag joins the drag's gesture: one of its own would end it while the button is held.
+    // The drag then goes on from the new value.
     const auto ownGesture = ! partOfGesture && ! dragging;
+    if (! partOfGesture && dragging)
+        dragStartValue += v - current;
     if (ownGesture)
         attachment.beginGesture();
     attachment.setValueAsPartOfGesture (real);

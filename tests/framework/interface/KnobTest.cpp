@@ -186,6 +186,8 @@ TEST_F (KnobFixture, AWheelOrKeyInMidDragJoinsTheDragsGesture)
     const auto moved = knob.getValue();
     EXPECT_EQ (gestures.begun, 1) << "the host sees the parameter taken once";
     EXPECT_EQ (gestures.ended, 0) << "and still held while the button is down";
+    knob.mouseDrag (mouseAt (start + juce::Point<float> (0.0f, -10.0f), start, left));
+    EXPECT_NEAR (knob.getValue(), moved, tolerance) << "the drag goes on from where the wheel and the key left it";
     knob.mouseUp (mouseAt (start + juce::Point<float> (0.0f, -10.0f), start, left));
     parameter().removeListener (&gestures);
     EXPECT_EQ (gestures.ended, 1);
