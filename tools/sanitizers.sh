@@ -3,7 +3,8 @@
 #   1. clang with AddressSanitizer + UndefinedBehaviorSanitizer: the whole unit-test
 #      suite, which also writes the fuzzer's seed corpus of state blocks;
 #   2. the libFuzzer target for host state restore on that corpus, for a bounded time;
-#   3. clang with ThreadSanitizer: the concurrency tests (names containing "Concurrency").
+#   3. clang with ThreadSanitizer: the concurrency tests (suites named *Concurrency), in a
+#      binary of their own so that this build compiles no other test.
 # Each check builds only the targets it runs, in its own folder under build/. Any
 # sanitizer report stops the run with a non-zero exit.
 set -euo pipefail
@@ -57,12 +58,12 @@ ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" "$asan/tools/fuzz/quirn_state_fuzz
     "$corpus" "$seeds"
 
 tsan="$root/build/tsan"
-step "TSan: build unit tests"
+step "TSan: build concurrency tests"
 configure "$tsan" thread
-cmake --build "$tsan" --parallel "$jobs" --target quirn_tests
+cmake --build "$tsan" --parallel "$jobs" --target quirn_concurrency_tests
 
 step "TSan: concurrency tests"
-(cd "$tsan" && ./tests/quirn_tests --gtest_filter='*Concurrency*')
+(cd "$tsan" && ./tests/quirn_concurrency_tests --gtest_filter='*Concurrency*')
 
 current="done"
 echo
