@@ -8,7 +8,7 @@ AnalyzerFeed::AnalyzerFeed (AnalyzerFifo* fifo) : source (fifo)
         return;
     scratch.resize ((size_t) AnalyzerFifo::capacity);
     // What an earlier feed left unread may be from long ago: it is not the signal of now.
-    source->read (scratch.data(), AnalyzerFifo::capacity);
+    dropWaitingSamples();
     sampleRate = source->getSampleRate();
     source->setActive (true);
 }
@@ -27,10 +27,15 @@ void AnalyzerFeed::setActive (bool on)
     if (on)
     {
         // What waits in the FIFO was written before the pause: it is not the signal of now.
-        source->read (scratch.data(), AnalyzerFifo::capacity);
+        dropWaitingSamples();
         engine.restart();
     }
     source->setActive (on);
+}
+
+void AnalyzerFeed::dropWaitingSamples()
+{
+    source->read (scratch.data(), AnalyzerFifo::capacity);
 }
 
 bool AnalyzerFeed::pull (float minFrequency, float maxFrequency, int pointCount, float dt, const SpeedPreset& preset)
@@ -42,7 +47,7 @@ bool AnalyzerFeed::pull (float minFrequency, float maxFrequency, int pointCount,
     {
         // Samples and bins of the old rate read at the new one would show their spectrum at the wrong frequencies.
         sampleRate = rate;
-        source->read (scratch.data(), AnalyzerFifo::capacity);
+        dropWaitingSamples();
         engine.reset (0);
     }
     const auto count = source->read (scratch.data(), AnalyzerFifo::capacity);

@@ -38,6 +38,9 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
 
 private:
+    /** Empties the FIFO without analysing what it held. */
+    void dropWaitingSamples();
+
     AnalyzerFifo* source;
     SpectrumEngine engine;
     std::vector<float> scratch;
