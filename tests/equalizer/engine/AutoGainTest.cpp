@@ -1,4 +1,5 @@
 #include "BandRig.h"
+#include "SignalConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace
 {
 using quirn::testing::BandRig;
 
-constexpr double fs = 48000.0;
+using quirn::testing::fs;
 
 struct BellSetting
 {

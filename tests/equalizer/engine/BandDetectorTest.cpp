@@ -1,5 +1,6 @@
 #include "equalizer/engine/BandDetector.h"
 #include "equalizer/engine/DetectorBallistics.h"
+#include "SignalConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ namespace
 {
 using namespace quirn;
 
-constexpr double pi = 3.14159265358979323846;
-constexpr double fs = 48000.0;
+using quirn::testing::pi;
+using quirn::testing::fs;
 
 std::vector<float> tone (double frequency, float amplitude, int samples)
 {

@@ -9,7 +9,7 @@ namespace
 {
 using namespace quirn;
 
-constexpr float fs = 48000.0f;
+constexpr float detectorRate = 48000.0f;
 
 float linear (float db) { return std::pow (10.0f, db / 20.0f); }
 
@@ -19,7 +19,7 @@ class BandDynamics : public ::testing::Test
 protected:
     BandDynamics()
     {
-        band.detector.sampleRate = fs;
+        band.detector.sampleRate = detectorRate;
         band.smoothedFrequency = 1000.0f;
         band.smoothedQ = 1.0f;
         cut.type = 0;
@@ -32,9 +32,9 @@ protected:
     // Activates the band, then sets the envelope the previous cell left and updates again.
     float offsetAtLevel (float levelDb, const DynamicSettings& settings)
     {
-        updateBandDynamics (band, settings, true, fs);
+        updateBandDynamics (band, settings, true, detectorRate);
         band.envelope = linear (levelDb);
-        updateBandDynamics (band, settings, false, fs);
+        updateBandDynamics (band, settings, false, detectorRate);
         return band.dynamicOffsetDb;
     }
 
@@ -77,12 +77,12 @@ TEST_F (BandDynamics, OnlyBellsAndShelvesWithARangeAreDynamic)
         BandState fresh;
         auto settings = cut;
         settings.type = type;
-        updateBandDynamics (fresh, settings, true, fs);
+        updateBandDynamics (fresh, settings, true, detectorRate);
         EXPECT_EQ (fresh.dynamicActive, type <= 2) << "type " << type << " with a -6 dB range";
     }
     auto tiny = cut;
     tiny.rangeDb = 0.001f;
-    updateBandDynamics (band, tiny, true, fs);
+    updateBandDynamics (band, tiny, true, detectorRate);
     EXPECT_FALSE (band.dynamicActive) << "a range of 0.001 dB is static";
 }
 
@@ -90,55 +90,55 @@ TEST_F (BandDynamics, StartsFromRestAndStopsWhenTheRangeReturnsToZero)
 {
     band.envelope = 0.7f;
     band.detector.state1[0] = 0.3f;
-    updateBandDynamics (band, cut, false, fs);
+    updateBandDynamics (band, cut, false, detectorRate);
     EXPECT_TRUE (band.dynamicActive);
     EXPECT_EQ (band.envelope, 0.0f) << "a band that becomes dynamic starts with an empty envelope";
     EXPECT_EQ (band.detector.state1[0], 0.0f);
     EXPECT_EQ (band.detectorFrequency, 1000.0f);
-    EXPECT_NEAR (band.attackCoefficient, std::exp (-1.0f / (0.005f * fs)), 1.0e-7) << "Auto attack 5 ms at 1 kHz";
+    EXPECT_NEAR (band.attackCoefficient, std::exp (-1.0f / (0.005f * detectorRate)), 1.0e-7) << "Auto attack 5 ms at 1 kHz";
 
     band.envelope = 1.0f;
     auto off = cut;
     off.rangeDb = 0.0f;
-    updateBandDynamics (band, off, false, fs);
+    updateBandDynamics (band, off, false, detectorRate);
     EXPECT_FALSE (band.dynamicActive);
     EXPECT_EQ (band.dynamicOffsetDb, 0.0f) << "a static band has no offset, whatever its envelope";
 }
 
 TEST_F (BandDynamics, StructuralUpdateRestartsTheDetectorUnlessJustCopied)
 {
-    updateBandDynamics (band, cut, true, fs);
+    updateBandDynamics (band, cut, true, detectorRate);
     band.envelope = 0.5f;
     band.justCopied = true;
-    updateBandDynamics (band, cut, true, fs);
+    updateBandDynamics (band, cut, true, detectorRate);
     EXPECT_EQ (band.envelope, 0.5f) << "a duplicated band keeps its detector running";
     EXPECT_FALSE (band.justCopied);
 
-    updateBandDynamics (band, cut, true, fs);
+    updateBandDynamics (band, cut, true, detectorRate);
     EXPECT_EQ (band.envelope, 0.0f) << "a type or slope change restarts the detector";
 }
 
 TEST_F (BandDynamics, RedesignsTheDetectorOnlyWhenItsSettingsMove)
 {
-    updateBandDynamics (band, cut, true, fs);
+    updateBandDynamics (band, cut, true, detectorRate);
     band.envelope = 0.5f;
     band.detector.state2[0] = 0.25f;
     const float attackBefore = band.attackCoefficient;
 
-    updateBandDynamics (band, cut, false, fs);
+    updateBandDynamics (band, cut, false, detectorRate);
     EXPECT_EQ (band.attackCoefficient, attackBefore);
     EXPECT_EQ (band.detector.state2[0], 0.25f) << "unchanged settings keep the detector as it is";
 
     band.smoothedFrequency = 100.0f;
-    updateBandDynamics (band, cut, false, fs);
+    updateBandDynamics (band, cut, false, detectorRate);
     EXPECT_EQ (band.detectorFrequency, 100.0f);
-    EXPECT_NEAR (band.attackCoefficient, std::exp (-1.0f / (0.020f * fs)), 1.0e-7) << "Auto attack 20 ms at 100 Hz";
+    EXPECT_NEAR (band.attackCoefficient, std::exp (-1.0f / (0.020f * detectorRate)), 1.0e-7) << "Auto attack 20 ms at 100 Hz";
     EXPECT_EQ (band.envelope, 0.5f) << "a redesign keeps the envelope";
 
     auto set = cut;
     set.attack = 1.0f;
-    updateBandDynamics (band, set, false, fs);
-    EXPECT_NEAR (band.attackCoefficient, std::exp (-1.0f / (0.001f * fs)), 1.0e-7) << "an attack of 1 ms is used as it is";
+    updateBandDynamics (band, set, false, detectorRate);
+    EXPECT_NEAR (band.attackCoefficient, std::exp (-1.0f / (0.001f * detectorRate)), 1.0e-7) << "an attack of 1 ms is used as it is";
 }
 
 TEST_F (BandDynamics, DetectsOnlyWhileActive)
@@ -146,7 +146,7 @@ TEST_F (BandDynamics, DetectsOnlyWhileActive)
     const float loud[4] { 1.0f, -1.0f, 1.0f, -1.0f };
     detectBandLevel (band, 0, loud, loud, 4, true);
     EXPECT_EQ (band.envelope, 0.0f) << "a static band's detector does not run";
-    updateBandDynamics (band, cut, true, fs);
+    updateBandDynamics (band, cut, true, detectorRate);
     detectBandLevel (band, 0, loud, loud, 4, true);
     EXPECT_GT (band.envelope, 0.0f) << "an active band's detector follows its input";
 }

@@ -1,4 +1,5 @@
 #include "BandRig.h"
+#include "SignalConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ using quirn::testing::amplitudeAt;
 using quirn::testing::BandRig;
 using quirn::testing::sine;
 
-constexpr double fs = 48000.0;
-constexpr int length = 24000;
+using quirn::testing::fs;
+constexpr int toneLength = 24000;
 
 // Types: 0 Bell, 4 High Cut.
 struct ListenCase
@@ -40,9 +41,9 @@ TEST_P (BandListen, PlaysTheRegionTheBandWorksOn)
     rig.set (2, "q", c.q);
     rig.processor->soloBand.store (2);
 
-    auto signal = sine (2, length, c.probe, fs, 0.25f);
+    auto signal = sine (2, toneLength, c.probe, fs, 0.25f);
     rig.process (signal);
-    const double db = 20.0 * std::log10 (amplitudeAt (signal[0], c.probe, fs, length / 2, length) / 0.25);
+    const double db = 20.0 * std::log10 (amplitudeAt (signal[0], c.probe, fs, toneLength / 2, toneLength) / 0.25);
     EXPECT_NEAR (db, c.expectedDb, c.tolerance) << c.name << ": probe at " << c.probe << " Hz";
 }
 

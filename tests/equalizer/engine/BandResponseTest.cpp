@@ -1,7 +1,8 @@
 #include "BandRig.h"
-
+#include "SignalConstants.h"
 #include "equalizer/engine/BandDesign.h"
 #include "equalizer/engine/CascadeMagnitude.h"
+
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using namespace quirn;
 using quirn::testing::BandRig;
 using quirn::testing::amplitudeAt;
 
-constexpr double pi = 3.14159265358979323846;
+using quirn::testing::pi;
 
 struct ResponseCase
 {

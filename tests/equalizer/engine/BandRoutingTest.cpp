@@ -1,7 +1,8 @@
 #include "BandRig.h"
-
+#include "SignalConstants.h"
 #include "equalizer/engine/BandDesign.h"
 #include "equalizer/engine/BiquadCascade.h"
+
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ namespace
 using namespace quirn;
 using quirn::testing::BandRig;
 
-constexpr double fs = 48000.0;
-constexpr int length = 4096;
+using quirn::testing::fs;
+constexpr int signalLength = 4096;
 
 // Band 0 as a steady +9 dB bell at 1 kHz with the given placement.
 BandRig& placeBell (BandRig& rig, int placement)
@@ -39,8 +40,8 @@ std::vector<float> filtered (std::vector<float> x)
 
 std::vector<std::vector<float>> twoTones()
 {
-    auto left = quirn::testing::sine (1, length, 900.0, fs, 0.4f);
-    auto right = quirn::testing::sine (1, length, 3000.0, fs, 0.3f);
+    auto left = quirn::testing::sine (1, signalLength, 900.0, fs, 0.4f);
+    auto right = quirn::testing::sine (1, signalLength, 3000.0, fs, 0.3f);
     return { left[0], right[0] };
 }
 
@@ -100,7 +101,7 @@ TEST (BandRouting, StereoPlacementsFilterWhatTheyName)
 
 TEST (BandRouting, MonoInputFiltersSideNotAndLeftOrRightAtHalfStrength)
 {
-    const auto input = quirn::testing::sine (1, length, 900.0, fs, 0.4f);
+    const auto input = quirn::testing::sine (1, signalLength, 900.0, fs, 0.4f);
     const auto full = filtered (input[0]);
     const struct { const char* name; int placement; std::vector<float> expected; } rows[] {
         { "Stereo", 0, full },

@@ -1,6 +1,7 @@
 #include "BandRig.h"
-
+#include "SignalConstants.h"
 #include "support/AllocationCounter.h"
+
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@ namespace
 using namespace quirn;
 using quirn::testing::BandRig;
 
-constexpr double fs = 48000.0;
-constexpr double pi = 3.14159265358979323846;
+using quirn::testing::fs;
+using quirn::testing::pi;
 constexpr double sineFrequency = 200.0;
 constexpr float amplitude = 0.5f;
 constexpr int blockSize = 256;

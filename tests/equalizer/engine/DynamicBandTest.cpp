@@ -1,4 +1,5 @@
 #include "BandRig.h"
+#include "SignalConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ using quirn::testing::amplitudeAt;
 using quirn::testing::BandRig;
 using quirn::testing::sine;
 
-constexpr double fs = 48000.0;
+using quirn::testing::fs;
 
 struct MeasuredCase
 {

@@ -1,4 +1,5 @@
 #include "equalizer/engine/OutputGain.h"
+#include "SignalConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ namespace
 {
 using namespace quirn;
 
-constexpr double fs = 48000.0;
+using quirn::testing::fs;
 
 juce::AudioBuffer<float> constantBlock (int channels, int samples, float value)
 {

@@ -1,4 +1,5 @@
 #include "equalizer/engine/Svf.h"
+#include "SignalConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace
 {
 using namespace quirn;
 
-constexpr double pi = 3.14159265358979323846;
+using quirn::testing::pi;
 
 // Steady-state gain in dB of channel 0 for a sine at probe Hz, after a second to settle.
 double measuredGainDb (Svf& svf, double probe)

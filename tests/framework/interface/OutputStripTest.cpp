@@ -26,7 +26,7 @@ struct TwoKnobs
     juce::Component autoGain;
 };
 
-void feed (LevelMeterSource& source, float peakDb)
+void feedPeak (LevelMeterSource& source, float peakDb)
 {
     juce::AudioBuffer<float> block (2, 4);
     block.clear();
@@ -135,7 +135,7 @@ protected:
 
 TEST_F (OutputStripRender, TheBarReachesUpToTheLevel)
 {
-    feed (source, -12.0f);
+    feedPeak (source, -12.0f);
     strip.updateMeter (1.0);
     const auto image = snapshot();
     test::writePng (image, "outputstrip-minus12");
@@ -150,7 +150,7 @@ TEST_F (OutputStripRender, TheBarReachesUpToTheLevel)
 TEST_F (OutputStripRender, AClipLightsTheLampAndTheReadoutUntilAClick)
 {
     const auto unclipped = snapshot();
-    feed (source, 0.0f);
+    feedPeak (source, 0.0f);
     strip.updateMeter (1.0);
     strip.updateMeter (1.5);
     const auto clipped = snapshot();
