@@ -7,6 +7,8 @@
 #include "framework/interface/Theme.h"
 #include "framework/processor/KalvoProcessor.h"
 
+#include <algorithm>
+
 namespace kalvo
 {
 namespace
@@ -110,6 +112,20 @@ int PresetBrowser::rowOfEntry (int entry) const
     return -1;
 }
 
+int PresetBrowser::rowOfSelection() const
+{
+    // Of the rows that list the selected preset, the one nearest to where it was shown.
+    int nearest = -1;
+    for (int i = 0; i < static_cast<int> (rows.size()); ++i)
+    {
+        const auto& row = rows[static_cast<size_t> (i)];
+        const bool closer = nearest < 0 || std::abs (i - selectedRow) < std::abs (nearest - selectedRow);
+        if (selectedEntry >= 0 && ! row.isHeader && row.index == selectedEntry && closer)
+            nearest = i;
+    }
+    return nearest;
+}
+
 void PresetBrowser::refresh()
 {
     auto& presets = processor.presetManager;
@@ -129,6 +145,7 @@ void PresetBrowser::refresh()
                 }
     }
 
+    selectedRow = rowOfSelection();
     hoveredEntry = -1;
     listBox.updateContent();
     listBox.repaint();
@@ -139,8 +156,8 @@ void PresetBrowser::refresh()
 void PresetBrowser::scrollSelectionIntoView()
 {
     // Before the list has its size any row counts as off screen: scrolling then would hide the rows above.
-    if (selectedEntry >= 0 && listBox.getHeight() > 0)
-        listBox.scrollToEnsureRowIsOnscreen (rowOfEntry (selectedEntry));
+    if (selectedRow >= 0 && listBox.getHeight() > 0)
+        listBox.scrollToEnsureRowIsOnscreen (selectedRow);
 }
 
 void PresetBrowser::updateRevertKey()
@@ -176,13 +193,12 @@ void PresetBrowser::stepSelection (int step)
         return;
 
     const auto count = static_cast<int> (presetRows.size());
-    int position = step <= 0 ? count : -1;
-    for (int i = 0; i < count; ++i)
-        if (rows[static_cast<size_t> (presetRows[static_cast<size_t> (i)])].index == selectedEntry)
-            position = i;
+    const auto found = std::find (presetRows.begin(), presetRows.end(), rowOfSelection());
+    const auto position = found != presetRows.end() ? static_cast<int> (found - presetRows.begin())
+                                                    : (step <= 0 ? count : -1);
 
-    const auto row = presetRows[static_cast<size_t> (juce::jlimit (0, count - 1, position + step))];
-    selectedEntry = rows[static_cast<size_t> (row)].index;
+    selectedRow = presetRows[static_cast<size_t> (juce::jlimit (0, count - 1, position + step))];
+    selectedEntry = rows[static_cast<size_t> (selectedRow)].index;
     hoveredEntry = -1;
     scrollSelectionIntoView();
     listBox.repaint();
@@ -346,6 +362,7 @@ void PresetBrowser::listBoxItemClicked (int row, const juce::MouseEvent& event)
         return;
     auto& presets = processor.presetManager;
     selectedEntry = rows[static_cast<size_t> (row)].index;
+    selectedRow = row;
     if (event.x < listBox.getRowPosition (row, true).getWidth() - starZoneWidth)
         presets.loadPreset (selectedEntry);
     else

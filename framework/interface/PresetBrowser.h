@@ -67,6 +67,7 @@ public:
 
 private:
     int rowOfEntry (int entry) const;
+    int rowOfSelection() const;
     bool isListed (int entry) const { return rowOfEntry (entry) >= 0; }
     void stepSelection (int step);
     void scrollSelectionIntoView();
@@ -81,6 +82,7 @@ private:
     juce::Component& anchor;
     std::vector<PresetRow> rows;
     int selectedEntry = -1;
+    int selectedRow = -1; // where the selection was last shown: a favourite is listed twice
     int hoveredEntry = -1;
     bool menuOpen = false;
     std::unique_ptr<SearchBox> searchBox;

@@ -170,6 +170,7 @@ TEST_F (PresetBrowserTest, ArrowAndPageKeysStepThroughPresetsSkippingHeaders)
         const char* from;
         std::vector<int> keys;
         const char* expected;
+        bool favourites = false; // Dark and Glue: # Favourites | Dark | Glue | # Mix | Bright | Dark | Warm | ...
     };
     const Case cases[] {
         { "Down moves one preset", "Bright", { juce::KeyPress::downKey }, "Dark" },
@@ -179,9 +180,19 @@ TEST_F (PresetBrowserTest, ArrowAndPageKeysStepThroughPresetsSkippingHeaders)
         { "Page Down stops at the last", "Bright",
           { juce::KeyPress::pageDownKey, juce::KeyPress::pageDownKey }, "Soft" },
         { "Page Up moves eight back", "Soft", { juce::KeyPress::pageUpKey }, "Wide" },
+        { "Down from the first favourite", "Dark", { juce::KeyPress::downKey }, "Glue", true },
+        { "Up from the second favourite", "Glue", { juce::KeyPress::upKey }, "Dark", true },
+        { "Down from the last favourite", "Glue", { juce::KeyPress::downKey }, "Bright", true },
+        { "Up into the favourites and on", "Bright", { juce::KeyPress::upKey, juce::KeyPress::upKey }, "Dark", true },
+        { "Down past a favourite's category row", "Bright", { juce::KeyPress::downKey, juce::KeyPress::downKey },
+          "Warm", true },
+        { "Up past a favourite's category row", "Warm", { juce::KeyPress::upKey, juce::KeyPress::upKey }, "Bright",
+          true },
     };
     for (const auto& c : cases)
     {
+        for (const auto* favourite : { "Dark", "Glue" })
+            presets().setFavourite (indexOf (favourite), c.favourites);
         presets().loadPreset (indexOf (c.from));
         open();
         for (const auto keyCode : c.keys)
@@ -239,6 +250,20 @@ TEST_F (PresetBrowserTest, AClickLoadsAndTheStarZoneTogglesTheFavourite)
 
     clickRowAt ("Glue", 10);
     EXPECT_FALSE (presets().isFavourite (indexOf ("Glue"))) << "a second star click removes it";
+}
+
+TEST_F (PresetBrowserTest, FavouritingARowKeepsThatRowInView)
+{
+    presets().loadPreset (indexOf ("Soft"));
+    open();
+    clickRowAt ("Soft", 10);
+    presets().dispatchPendingMessages();
+    ASSERT_TRUE (rowTexts().startsWith ("# Favourites | Soft | # Mix"));
+
+    // Soft's own row is now the seventeenth; the list shows 334 px of it.
+    const auto viewTop = list().getViewport()->getViewPositionY();
+    EXPECT_LE (viewTop, 16 * 28);
+    EXPECT_GE (viewTop + 334, 17 * 28) << "the list does not jump to the new favourites row at the top";
 }
 
 TEST_F (PresetBrowserTest, AFavouritesStarIsFilled)
