@@ -104,7 +104,10 @@ void SpectrumAnalyzer::advanceFrame (float dt)
         updateHoveredPeak();
     }
 
-    if (changed || fadeMoved || changedLastFrame)
+    const auto shownSettings = std::make_pair (settings.analyzerMode.load(), settings.analyzerRange.load());
+    const auto settingsChanged = std::exchange (drawnSettings, shownSettings) != shownSettings;
+
+    if (changed || fadeMoved || changedLastFrame || settingsChanged)
         repaintUncovered();
     changedLastFrame = changed;
 }

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
+#include <utility>
 
 namespace kalvo
 {
@@ -89,6 +90,8 @@ private:
     AnalyzerFeed preFeed, postFeed;
     int pointCount = 1;
     bool changedLastFrame = false;
+    // The mode and range of the previous frame: they change the drawing even while the curves stand still.
+    std::pair<int, float> drawnSettings { -1, 0.0f };
     FrameClock frameClock;
     juce::RectangleList<int> coveredAreas;
     juce::VBlankAttachment vblank;

@@ -119,6 +119,46 @@ TEST_F (SpectrumAnalyzerTest, FreezeKeepsTheCurvesExactly)
     EXPECT_NE (analyzer->getPostFeed().getEngine().getCurve(), before) << "curve after unfreezing";
 }
 
+TEST_F (SpectrumAnalyzerTest, ASettingChangedWhileFrozenShowsOnTheNextFrame)
+{
+    // Counts the repaints the analyzer asks for.
+    struct RepaintCounter : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return ++count > 0; }
+        bool invalidate (const juce::Rectangle<int>&) override { return ++count > 0; }
+        void releaseResources() override {}
+        int count = 0;
+    };
+    struct Row
+    {
+        const char* name;
+        int mode;
+        float range;
+    };
+    const Row rows[] { { "Off", 3, 0.0f }, { "Show post only", 1, 0.0f }, { "Range: 60 dB", 0, 60.0f } };
+    for (const auto& row : rows)
+    {
+        SetUp();
+        run (0.5f);
+        spectrumSettings().analyzerFreeze = true;
+        for (int i = 0; i < 10; ++i)
+            analyzer->advanceFrame (frameSeconds);
+
+        auto* counter = new RepaintCounter();
+        analyzer->setCachedComponentImage (counter);
+        analyzer->setVisible (true);
+        counter->count = 0;
+        analyzer->advanceFrame (frameSeconds);
+        EXPECT_EQ (counter->count, 0) << row.name << ": a frozen frame with nothing changed repaints nothing";
+        spectrumSettings().analyzerMode = row.mode;
+        spectrumSettings().analyzerRange = row.range;
+        analyzer->advanceFrame (frameSeconds);
+        EXPECT_GT (counter->count, 0) << row.name << " while frozen: repaints on the next frame";
+        spectrumSettings().reset();
+    }
+}
+
 TEST_F (SpectrumAnalyzerTest, FasterSpeedsRiseAndFallSooner)
 {
     // Shortfall below the steady level 0.15 s after the sine starts, and drop 0.15 s after it falls by 40 dB.
