@@ -108,6 +108,11 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
+    /** The curve version after version: it wraps below 2^24, where the float of the curve cache's
+        signature still tells every version from the one before (an open editor with a dynamic
+        band reaches 2^24 rebuilds in a few days). */
+    static constexpr int nextCurveVersion (int version) noexcept { return (version + 1) & 0xffffff; }
+
 private:
     // The help text while nothing in particular is under the pointer.
     static constexpr const char* idleHelpText = "Double-click: new band. Drag a spectrum peak to EQ it. "

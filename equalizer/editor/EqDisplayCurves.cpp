@@ -41,7 +41,7 @@ void EqDisplay::rebuildCurves()
     }
 
     const auto fs = sampleRate();
-    ++curveVersion;
+    curveVersion = nextCurveVersion (curveVersion);
     totalCurve.assign (n, 0.0f);
     const auto highFs = std::max (192000.0, fs);
     const auto capFrequency = 0.499 * fs;

@@ -66,6 +66,19 @@ TEST (DisplayCurves, DrawnThroughThePixelTheirGainMapsTo)
         << "below the curve there is no bright line";
 }
 
+// The cached curve layer is reused while its signature, the curve version among its floats, stays
+// the same: every rebuild must change that float, also after days of rebuilds (a float holds
+// every whole number only up to 2^24; a plain count would stop changing there).
+TEST (DisplayCurves, EveryRebuildChangesTheCacheSignature)
+{
+    for (const auto version : { 0, 1, (1 << 24) - 2, (1 << 24) - 1 })
+    {
+        const auto next = EqDisplay::nextCurveVersion (version);
+        EXPECT_NE ((float) next, (float) version) << "after version " << version;
+        EXPECT_TRUE (next >= 0 && next < (1 << 24)) << "version " << next << " is no whole float apart from its neighbours";
+    }
+}
+
 TEST (NodeHighlight, AHoveredNodeGrowsOnceItsHighlightSettles)
 {
     DisplayRig rig;
