@@ -1,6 +1,6 @@
 #include "BandRig.h"
 #include "SignalConstants.h"
-#include "support/AllocationCounter.h"
+#include "support/AudioThreadCheck.h"
 
 
 #include <gtest/gtest.h>
@@ -103,10 +103,10 @@ INSTANTIATE_TEST_SUITE_P (Changes, ClickFreeChanges, ::testing::Values (
     ChangeCase { "GainScale", bellAt400, [] (BandRig& r, int b) { r.setGlobal ("gainScale", 200.0f * sweep (b)); } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
-TEST (BandProcessing, AllocatesNothingWhileEveryPathRuns)
+TEST (BandProcessing, NeverAllocatesLocksOrCallsTheSystemWhileEveryPathRuns)
 {
-    if (! kalvo::testing::AllocationCounter::isAvailable())
-        GTEST_SKIP() << "allocations cannot be counted in this build";
+    if (! kalvo::testing::ForbiddenCallCounter::isAvailable())
+        GTEST_SKIP() << "allocations and locks cannot be counted in this build";
     BandRig rig (fs, 512);
     for (int band = 0; band < 16; ++band)
     {
@@ -126,9 +126,8 @@ TEST (BandProcessing, AllocatesNothingWhileEveryPathRuns)
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < 512; ++i)
                 buffer.setSample (c, i, 0.3f * std::sin (0.05f * static_cast<float> (i + block * 512 + c)));
-        kalvo::testing::AllocationCounter counter;
-        rig.processor->processBlock (buffer, midi);
-        ASSERT_EQ (counter.getCount(), 0) << "allocations in block " << block;
+        const auto calls = kalvo::testing::runAsAudioThread ([&] { rig.processor->processBlock (buffer, midi); });
+        ASSERT_TRUE (calls.none()) << calls << " in block " << block;
     }
 }
 

@@ -4,7 +4,7 @@
 #include "framework/interface/SpectrumAnalyzer.h"
 #include "framework/interface/SpectrumSettings.h"
 #include "framework/interface/Theme.h"
-#include "support/AllocationCounter.h"
+#include "support/ForbiddenCallCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -303,7 +303,7 @@ TEST_F (SpectrumAnalyzerTest, PeakHoldFadesInWhileHovered)
 
 TEST_F (SpectrumAnalyzerTest, FramesAllocateNothingAfterTheFirst)
 {
-    if (! kalvo::testing::AllocationCounter::isAvailable())
+    if (! kalvo::testing::ForbiddenCallCounter::isAvailable())
         GTEST_SKIP() << "allocations cannot be counted in this build";
     run (0.1f);
     analyzer->setHoverX (xOf (1000.0f));
@@ -313,9 +313,9 @@ TEST_F (SpectrumAnalyzerTest, FramesAllocateNothingAfterTheFirst)
     {
         pushBlock (pre, preBlock);
         pushBlock (post, postBlock);
-        kalvo::testing::AllocationCounter counter;
+        kalvo::testing::ForbiddenCallCounter counter;
         analyzer->advanceFrame (frameSeconds);
-        allocations += counter.getCount();
+        allocations += counter.getCalls().allocations;
     }
     EXPECT_EQ (allocations, 0) << "allocations in 30 analysis frames";
 }

@@ -1,52 +1,9 @@
-#include "AllocationCounter.h"
+#include "ForbiddenCallCounter.h"
+#include "SanitizedBuild.h"
 
 #include <cstddef>
-#include <cstdlib>
 
-#if defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-  #define KALVO_SANITIZED_ALLOCATOR 1
- #endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
- #define KALVO_SANITIZED_ALLOCATOR 1
-#endif
-
-namespace kalvo::testing
-{
-namespace
-{
-// Constant-initialised, so reading it inside malloc never allocates.
-thread_local AllocationCounter* activeCounter = nullptr;
-}
-
-void countAllocation() noexcept
-{
-    if (activeCounter != nullptr)
-        ++activeCounter->count;
-}
-
-AllocationCounter::AllocationCounter() noexcept : enclosing (activeCounter)
-{
-    activeCounter = this;
-}
-
-AllocationCounter::~AllocationCounter()
-{
-    activeCounter = enclosing;
-}
-
-bool AllocationCounter::isAvailable() noexcept
-{
-#if KALVO_SANITIZED_ALLOCATOR
-    return false;
-#else
-    return true;
-#endif
-}
-}
-
-#if ! KALVO_SANITIZED_ALLOCATOR && defined(__GLIBC__)
+#if ! KALVO_SANITIZED_BUILD && defined(__GLIBC__)
 // glibc's own entry points; the definitions below interpose on every allocation of the test
 // binary, including those of libstdc++'s operator new.
 extern "C"

@@ -1,5 +1,5 @@
 #include "BandRig.h"
-#include "support/AllocationCounter.h"
+#include "support/AudioThreadCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,18 @@
 
 namespace
 {
-using kalvo::testing::AllocationCounter;
+using kalvo::testing::ForbiddenCallCounter;
+using kalvo::testing::runAsAudioThread;
 using quirn::testing::BandRig;
 
-TEST (OutputStagesAllocation, DynamicsListeningAutoGainAndOutputNeverAllocate)
+TEST (OutputStagesForbiddenCalls, DynamicsListeningAutoGainAndOutputNeverAllocateLockOrCallTheSystem)
 {
-    if (! AllocationCounter::isAvailable())
-        GTEST_SKIP() << "the sanitizer owns the allocator";
+    if (! ForbiddenCallCounter::isAvailable())
+        GTEST_SKIP() << "the sanitizer owns the allocator and the lock functions";
 
     BandRig rig (48000.0, 512);
+    rig.processor->inputFifo.setActive (true);
+    rig.processor->outputFifo.setActive (true);
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     juce::Random random (3);
@@ -42,20 +45,22 @@ TEST (OutputStagesAllocation, DynamicsListeningAutoGainAndOutputNeverAllocate)
               rig.setGlobal ("output", -12.0f);
               rig.processor->soloBand.store (-1);
           } },
+        { "host reset", [&] { rig.processor->reset(); } },
     };
     for (const auto& phase : phases)
     {
         // Parameter changes notify listeners on this thread and may allocate; only processing is counted.
         phase.change();
-        AllocationCounter counter;
-        for (int block = 0; block < 20; ++block)
-        {
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < 512; ++i)
-                    buffer.setSample (c, i, (random.nextFloat() - 0.5f) * 0.5f);
-            rig.processor->processBlock (buffer, midi);
-        }
-        EXPECT_EQ (counter.getCount(), 0) << "allocations during processBlock, phase " << phase.name;
+        const auto calls = runAsAudioThread ([&] {
+            for (int block = 0; block < 20; ++block)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < 512; ++i)
+                        buffer.setSample (c, i, (random.nextFloat() - 0.5f) * 0.5f);
+                rig.processor->processBlock (buffer, midi);
+            }
+        });
+        EXPECT_TRUE (calls.none()) << calls << " during processBlock, phase " << phase.name;
     }
 }
 } // namespace
