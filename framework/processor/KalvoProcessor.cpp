@@ -25,9 +25,13 @@ constexpr int sampleClockLimit = 1 << 30;
 // A saved state nests four deep (state, A/B, slot, parameter); deeper blocks are not ours.
 constexpr int maximumStateDepth = 16;
 
+// The host calls the parameter listener on the audio thread for automation: JUCE's
+// isThisTheMessageThread() would lock a mutex that the message thread takes all the time. The
+// message thread's ID is read as JUCE's own currentThreadHasLockedMessageManager() reads it.
 bool onMessageThread() noexcept
 {
-    return juce::MessageManager::existsAndIsCurrentThread();
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr && messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
 }
 }
 

@@ -48,4 +48,22 @@ TEST (FrameworkAudioThread, SteadyStateProcessingNeverAllocatesLocksOrCallsTheSy
         EXPECT_TRUE (calls.none()) << calls << " during processBlock, phase " << phase.name;
     }
 }
+
+// JUCE's plug-in client hands each automated change to the processor's parameter listener on
+// the audio thread, after taking JUCE's own listener locks; the listener must return at once.
+TEST (FrameworkAudioThread, ParameterListenerCalledByHostAutomationTakesNoLock)
+{
+    if (! ForbiddenCallCounter::isAvailable())
+        GTEST_SKIP() << "the sanitizer owns the allocator and the lock functions";
+
+    TestProduct product;
+    product.prepareToPlay (48000.0, 512);
+    juce::AudioProcessorListener& listener = product;
+    const auto calls = runAsAudioThread ([&] {
+        listener.audioProcessorParameterChangeGestureBegin (&product, 0);
+        listener.audioProcessorParameterChanged (&product, 0, 0.5f);
+        listener.audioProcessorParameterChangeGestureEnd (&product, 0);
+    });
+    EXPECT_TRUE (calls.none()) << calls << " in the parameter listener";
+}
 }
