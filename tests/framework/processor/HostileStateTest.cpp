@@ -12,7 +12,7 @@ namespace
 {
 using kalvo::testing::TestProduct;
 
-constexpr int blockSize = 256;
+constexpr int processedBlock = 256;
 
 juce::MemoryBlock toBlock (const juce::XmlElement& xml)
 {
@@ -200,8 +200,8 @@ class HostileState : public ::testing::TestWithParam<HostileBlock>
 protected:
     void SetUp() override
     {
-        processor.setPlayConfigDetails (2, 2, 48000.0, blockSize);
-        processor.prepareToPlay (48000.0, blockSize);
+        processor.setPlayConfigDetails (2, 2, 48000.0, processedBlock);
+        processor.prepareToPlay (48000.0, processedBlock);
     }
 
     static void writeSeed (const juce::String& name, const juce::MemoryBlock& block)
@@ -220,10 +220,10 @@ TEST_P (HostileState, KeepsParametersInRangeProcessesAndRoundTrips)
     writeSeed (GetParam().name, block);
 
     processor.setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_EQ (kalvo::checks::findStateInvariantViolation (processor, blockSize), "") << "after loading the block";
+    EXPECT_EQ (kalvo::checks::findStateInvariantViolation (processor, processedBlock), "") << "after loading the block";
 
     processor.abCompare.select (1 - processor.abCompare.getActiveSlot());
-    EXPECT_EQ (kalvo::checks::findStateInvariantViolation (processor, blockSize), "") << "after switching to the loaded A/B slot";
+    EXPECT_EQ (kalvo::checks::findStateInvariantViolation (processor, processedBlock), "") << "after switching to the loaded A/B slot";
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, HostileState, ::testing::ValuesIn (hostileBlocks),

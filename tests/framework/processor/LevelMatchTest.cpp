@@ -10,17 +10,16 @@ namespace kalvo::testing
 {
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int blockSize = 480;
+constexpr int matchBlock = 480;
 
 /** Feeds seconds of a 1 kHz sine as dry and the same sine scaled by wetGainDb as wet. */
 float runMatch (LevelMatch& match, double seconds, float dryAmplitude, float wetGainDb, bool matchOn, double& phase)
 {
-    juce::AudioBuffer<float> dry (2, blockSize), wet (2, blockSize);
+    juce::AudioBuffer<float> dry (2, matchBlock), wet (2, matchBlock);
     const auto wetScale = juce::Decibels::decibelsToGain (wetGainDb, -1000.0f);
-    for (int block = 0; block < (int) (seconds * rate / blockSize); ++block)
+    for (int block = 0; block < (int) (seconds * rate / matchBlock); ++block)
     {
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < matchBlock; ++i)
         {
             const auto x = dryAmplitude * (float) std::sin (phase);
             phase += juce::MathConstants<double>::twoPi * 1000.0 / rate;
@@ -30,7 +29,7 @@ float runMatch (LevelMatch& match, double seconds, float dryAmplitude, float wet
                 wet.setSample (ch, i, x * wetScale);
             }
         }
-        match.process (dry, wet, 2, blockSize, matchOn);
+        match.process (dry, wet, 2, matchBlock, matchOn);
     }
     return match.getGainDb();
 }
@@ -82,10 +81,10 @@ TEST (LevelMatch, AWetBlockThatIsNoNumberDoesNotStopTheMeasurement)
         match.prepare (rate);
         double phase = 0.0;
         runMatch (match, 1.0, 0.1f, 6.0f, true, phase);
-        juce::AudioBuffer<float> dry (2, blockSize), wet (2, blockSize);
+        juce::AudioBuffer<float> dry (2, matchBlock), wet (2, matchBlock);
         fill (dry, 0.1f);
         fill (wet, c.sample);
-        match.process (dry, wet, 2, blockSize, true);
+        match.process (dry, wet, 2, matchBlock, true);
         EXPECT_NEAR (runMatch (match, 20.0, 0.1f, -6.0f, true, phase), 6.0f, 0.05f)
             << c.name << " in one wet block: the gain follows the effect's level after it";
     }
@@ -178,19 +177,19 @@ TEST (MatchedBypass, AltClickSwitchesBypassAndMatchTogetherAndBack)
 TEST (MatchedBypass, MatchLevelsTheEffectInsideTheProcessor)
 {
     TestProduct product;
-    product.prepareToPlay (rate, blockSize);
+    product.prepareToPlay (rate, matchBlock);
     product.matchEnabled = true;
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, matchBlock);
     juce::MidiBuffer midi;
     double phase = 0.0;
-    for (int block = 0; block < (int) (15.0 * rate / blockSize); ++block)
+    for (int block = 0; block < (int) (15.0 * rate / matchBlock); ++block)
     {
-        for (int i = 0; i < blockSize; ++i, phase += juce::MathConstants<double>::twoPi * 1000.0 / rate)
+        for (int i = 0; i < matchBlock; ++i, phase += juce::MathConstants<double>::twoPi * 1000.0 / rate)
             for (int ch = 0; ch < 2; ++ch)
                 buffer.setSample (ch, i, 0.1f * (float) std::sin (phase));
         product.processBlock (buffer, midi);
     }
     EXPECT_NEAR (product.getMatchGainDb(), -6.02f, 0.05f) << "the test product's gain of 2 is +6.02 dB";
-    EXPECT_NEAR (buffer.getMagnitude (0, 0, blockSize), 0.1f, 0.002f) << "the output is as loud as the input";
+    EXPECT_NEAR (buffer.getMagnitude (0, 0, matchBlock), 0.1f, 0.002f) << "the output is as loud as the input";
 }
 }

@@ -10,14 +10,14 @@ namespace kalvo::testing
 {
 namespace
 {
-constexpr int blockSize = 64;
+constexpr int meterBlock = 64;
 
 /** A stereo block of whole numbers: every sum of squares is exact, so a block lost or counted
     twice shows in the totals. Channel 0 holds ones, channel 1 a single -2. */
 juce::AudioBuffer<float> wholeNumberBlock()
 {
-    juce::AudioBuffer<float> block (2, blockSize);
-    for (int i = 0; i < blockSize; ++i)
+    juce::AudioBuffer<float> block (2, meterBlock);
+    for (int i = 0; i < meterBlock; ++i)
     {
         block.setSample (0, i, 1.0f);
         block.setSample (1, i, i == 0 ? -2.0f : 0.0f);
@@ -104,9 +104,9 @@ TEST (LevelMeterConcurrency, AReaderTakingWhileBlocksArriveLosesNoBlockAndCounts
 
         const auto blocks = (long long) c.blocksBeforeReading + racingBlocks + 1;
         EXPECT_GE (readsWithNewSamples.load(), racingBlocks / c.blocksPerMeeting) << c.name << ": reads during the writing";
-        EXPECT_EQ (totals.samples[0], blocks * blockSize) << c.name << ": samples of channel 0 over all reads";
-        EXPECT_EQ (totals.samples[1], blocks * blockSize) << c.name << ": samples of channel 1 over all reads";
-        EXPECT_EQ (totals.sums[0], (double) (blocks * blockSize)) << c.name << ": sum of squares of channel 0 over all reads";
+        EXPECT_EQ (totals.samples[0], blocks * meterBlock) << c.name << ": samples of channel 0 over all reads";
+        EXPECT_EQ (totals.samples[1], blocks * meterBlock) << c.name << ": samples of channel 1 over all reads";
+        EXPECT_EQ (totals.sums[0], (double) (blocks * meterBlock)) << c.name << ": sum of squares of channel 0 over all reads";
         EXPECT_EQ (totals.sums[1], 4.0 * (double) blocks) << c.name << ": sum of squares of channel 1 over all reads";
         EXPECT_EQ (totals.peaks[0], 1.0f) << c.name;
         EXPECT_EQ (totals.peaks[1], 2.0f) << c.name;

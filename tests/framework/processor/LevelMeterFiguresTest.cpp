@@ -1,11 +1,11 @@
 #include "framework/processor/LevelMeterSource.h"
+#include "support/FloatBits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -15,12 +15,6 @@ namespace
 {
 constexpr int lineFloats = 16;
 
-std::uint32_t bitsOf (float v)
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &v, sizeof (bits));
-    return bits;
-}
 
 /** The meter's figures of one channel: the peak is the largest magnitude, a NaN counting as
     infinite. For the sum of squares sample i joins lane i mod 32 in order; lane k takes lane

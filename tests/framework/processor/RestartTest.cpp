@@ -9,7 +9,6 @@ namespace kalvo::testing
 {
 namespace
 {
-constexpr double rate = 48000.0;
 
 /** A host transport that plays (or not) at a position the test sets. */
 class TestPlayHead final : public juce::AudioPlayHead

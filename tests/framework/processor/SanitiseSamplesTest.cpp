@@ -1,25 +1,15 @@
 #include "framework/processor/SanitiseBuffer.h"
+#include "support/FloatBits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace kalvo::testing
 {
-namespace
-{
-std::uint32_t bitsOf (float v)
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &v, sizeof (bits));
-    return bits;
-}
-}
-
 // The check runs over wide vectors, several maxima side by side, and a shorter tail: one bad
 // sample must be found at any place in blocks of any length, and a clean block copied bit for bit.
 TEST (SanitiseSamples, FindsOneBadSampleAnywhereAndCopiesCleanBlocksExactly)

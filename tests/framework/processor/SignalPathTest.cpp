@@ -9,7 +9,6 @@ namespace kalvo::testing
 {
 namespace
 {
-constexpr double rate = 48000.0;
 constexpr float dryLevel = 0.25f;
 constexpr float wetLevel = 0.5f; // the test product's gain is 2
 

@@ -17,7 +17,7 @@ void setInGesture (juce::AudioProcessorParameter& parameter, float normalised)
     parameter.endChangeGesture();
 }
 
-constexpr int blockSize = 256;
+constexpr int audioBlock = 256;
 constexpr int minRounds = 150;
 constexpr int minOverlapping = 20; // saves and blocks the other threads must reach meanwhile
 constexpr int maxRounds = 20000;
@@ -86,8 +86,8 @@ juce::String findSavedStateFault (const juce::MemoryBlock& block, const juce::Au
 TEST (StateConcurrency, SavingWhileSwitchingEditingAndProcessingGivesConsistentStates)
 {
     TestProduct processor;
-    processor.setPlayConfigDetails (2, 2, 48000.0, blockSize);
-    processor.prepareToPlay (48000.0, blockSize);
+    processor.setPlayConfigDetails (2, 2, 48000.0, audioBlock);
+    processor.prepareToPlay (48000.0, audioBlock);
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto inTime = [start] { return juce::Time::getMillisecondCounterHiRes() - start < maxSeconds * 1000.0; };
     std::atomic<bool> stop { false };
@@ -96,17 +96,17 @@ TEST (StateConcurrency, SavingWhileSwitchingEditingAndProcessingGivesConsistentS
     juce::String audioFault;
     std::thread audioThread ([&]
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::AudioBuffer<float> buffer (2, audioBlock);
         // A new buffer's samples are undefined; the first block fills only one channel.
         buffer.clear();
         juce::MidiBuffer midi;
         for (; ! stop && blocks < maxBackgroundIterations && audioFault.isEmpty(); ++blocks)
         {
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < audioBlock; ++i)
                 buffer.setSample (blocks % 2, i, 0.25f);
             processor.processBlock (buffer, midi);
             for (int channel = 0; channel < 2; ++channel)
-                if (! std::isfinite (buffer.getMagnitude (channel, 0, blockSize)))
+                if (! std::isfinite (buffer.getMagnitude (channel, 0, audioBlock)))
                     audioFault = "block " + juce::String (blocks.load()) + " put out a non-finite sample";
         }
     });

@@ -6,6 +6,9 @@
 
 namespace kalvo::testing
 {
+/** The sample rate the framework's tests run the test product at. */
+constexpr double rate = 48000.0;
+
 /** A product with a known gain, a latency it can change and hooks that count their calls. */
 class TestProduct final : public KalvoProcessor
 {
