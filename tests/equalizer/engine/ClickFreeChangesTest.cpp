@@ -2,7 +2,6 @@
 #include "SignalConstants.h"
 #include "support/AudioThreadCheck.h"
 
-
 #include <gtest/gtest.h>
 
 namespace

@@ -1,4 +1,5 @@
 #include "BandRig.h"
+#include "SignalConstants.h"
 #include "support/AudioThreadCheck.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,14 @@ namespace
 using kalvo::testing::ForbiddenCallCounter;
 using kalvo::testing::runAsAudioThread;
 using quirn::testing::BandRig;
+using quirn::testing::fs;
 
 TEST (OutputStagesForbiddenCalls, DynamicsListeningAutoGainAndOutputNeverAllocateLockOrCallTheSystem)
 {
     if (! ForbiddenCallCounter::isAvailable())
         GTEST_SKIP() << "the sanitizer owns the allocator and the lock functions";
 
-    BandRig rig (48000.0, 512);
+    BandRig rig (fs, 512);
     rig.processor->inputFifo.setActive (true);
     rig.processor->outputFifo.setActive (true);
     juce::AudioBuffer<float> buffer (2, 512);

@@ -14,7 +14,7 @@ TEST (FrameworkAudioThread, SteadyStateProcessingNeverAllocatesLocksOrCallsTheSy
 
     TestProduct product (BusOptions { true, false });
     product.latencyToReport = 64;
-    product.prepareToPlay (48000.0, 512);
+    product.prepareToPlay (rate, 512);
     product.inputFifo.setActive (true);
     product.outputFifo.setActive (true);
     juce::AudioBuffer<float> buffer (2, 512);
@@ -57,7 +57,7 @@ TEST (FrameworkAudioThread, ParameterListenerCalledByHostAutomationTakesNoLock)
         GTEST_SKIP() << "the sanitizer owns the allocator and the lock functions";
 
     TestProduct product;
-    product.prepareToPlay (48000.0, 512);
+    product.prepareToPlay (rate, 512);
     juce::AudioProcessorListener& listener = product;
     const auto calls = runAsAudioThread ([&] {
         listener.audioProcessorParameterChangeGestureBegin (&product, 0);
