@@ -177,17 +177,17 @@ void switchTypeAndPlacement (QuirnProcessor& processor, int round)
     }
 }
 
-void runProcessor (benchmark::State& state, Case what, KernelPath path, const std::string& name)
+// One case's processor with its input and automation, run a block at a time.
+class CaseRun
 {
-    useKernelPath (path);
-    auto processor = std::make_unique<QuirnProcessor>();
-    processor->prepareToPlay (sampleRate, blockSize);
-    configure (*processor, what);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    int block = 0, position = 0;
-    const auto automation = std::make_unique<AutomationCycle>();
-    timeBlocks (state, name, [&]
+public:
+    explicit CaseRun (Case c) : what (c)
+    {
+        processor->prepareToPlay (sampleRate, blockSize);
+        configure (*processor, what);
+    }
+
+    void runBlock()
     {
         if (what == Case::gliding)
             automation->automate (*processor, block);
@@ -200,8 +200,39 @@ void runProcessor (benchmark::State& state, Case what, KernelPath path, const st
         processor->processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         ++block;
-    });
+    }
+
+private:
+    Case what;
+    std::unique_ptr<QuirnProcessor> processor = std::make_unique<QuirnProcessor>();
+    std::unique_ptr<AutomationCycle> automation = std::make_unique<AutomationCycle>();
+    juce::AudioBuffer<float> buffer { 2, blockSize };
+    juce::MidiBuffer midi;
+    int block = 0, position = 0;
+};
+
+void runProcessor (benchmark::State& state, Case what, KernelPath path, const std::string& name)
+{
+    useKernelPath (path);
+    CaseRun run (what);
+    timeBlocks (state, name, [&] { run.runBlock(); });
     useKernelPath (bestKernelPath());
+}
+
+// The ratios to (a) that must hold, each from alternating rounds of the case and (a) (see
+// costRatio): timed apart, the machine's drift between the two runs would move them.
+void runRatiosToStaticBells (benchmark::State& state)
+{
+    const std::pair<const char*, Case> cases[] {
+        { "b/a", Case::steepCuts }, { "c/a", Case::gliding }, { "e/a", Case::dynamicBells }, { "f/a", Case::dynamicShelves }
+    };
+    for (auto _ : state)
+        for (const auto& [key, what] : cases)
+        {
+            CaseRun staticBells (Case::staticBells), other (what);
+            results()[key] = benchmarks::costRatio ([&] { other.runBlock(); }, [&] { staticBells.runBlock(); });
+            state.counters[key] = results()[key];
+        }
 }
 
 // The plain way: sixteen one-section bells per channel, TDF-II, one sample at a time.
@@ -307,7 +338,9 @@ void printTable (benchmark::State& state)
                  at ("b") / at ("a"), at ("d/framework"));
     std::printf ("(c)/(a) %.2f   (g)/(a) %.2f   (e)/(a) %.2f   (f)/(a) %.2f\n", at ("c") / at ("a"),
                  at ("g") / at ("a"), at ("e") / at ("a"), at ("f") / at ("a"));
-    std::printf ("(m)/(a) %.2f   (x)/(a) %.2f\n\n", at ("m") / at ("a"), at ("x") / at ("a"));
+    std::printf ("(m)/(a) %.2f   (x)/(a) %.2f\n", at ("m") / at ("a"), at ("x") / at ("a"));
+    std::printf ("alternating rounds: (b)/(a) %.2f   (c)/(a) %.2f   (e)/(a) %.2f   (f)/(a) %.2f\n\n", at ("b/a"),
+                 at ("c/a"), at ("e/a"), at ("f/a"));
 }
 } // namespace
 
@@ -325,4 +358,5 @@ BENCHMARK_CAPTURE (runProcessor, x, Case::switching, bestKernelPath(), "x")->Nam
 BENCHMARK_CAPTURE (runProcessor, d, Case::noBands, bestKernelPath(), "d")->Name ("BandProcessing/d_no_band");
 BENCHMARK (runFrameworkOnly)->Name ("BandProcessing/framework_only");
 BENCHMARK (runNoBandAgainstFramework)->Name ("BandProcessing/d_against_framework")->Iterations (1);
+BENCHMARK (runRatiosToStaticBells)->Name ("BandProcessing/ratios_to_a")->Iterations (1);
 BENCHMARK (printTable)->Name ("BandProcessing/zz_table")->Iterations (1);
