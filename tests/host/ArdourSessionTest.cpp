@@ -164,7 +164,9 @@ TEST (ArdourHost, PlaysSwitchesSavesAndReloadsASession)
 
         EXPECT_EQ (facts["reloaded"].joinIntoString (" "), "Corvel Equalizer");
         EXPECT_NEAR (facts["output"].joinIntoString (" ").getDoubleValue(), 0.25, 1.0e-6);
-        expectLevels (levelOf (facts, "reloaded"), input, -12.0, "the reloaded session");
+        const auto reloadedInput = levelOf (facts, "reloadedInput");
+        ASSERT_EQ (reloadedInput.size(), (size_t) row.channels);
+        expectLevels (levelOf (facts, "reloaded"), reloadedInput, -12.0, "the reloaded session");
     }
 }
 } // namespace

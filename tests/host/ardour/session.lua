@@ -65,4 +65,8 @@ local reloaded = reloadedTrack:nth_plugin (0)
 print ("reloaded", reloaded:isnil () and "none" or reloaded:name ())
 print ("output", (ARDOUR.LuaAPI.get_processor_param (reloaded, outputIndex, false)))
 level ("reloaded", reloadedTrack)
+-- The dummy engine's sine may start at another phase in the new session, which moves its
+-- sampled peak by up to a tenth of a dB: the reloaded input is measured again.
+reloaded:to_insert ():enable (false)
+level ("reloadedInput", reloadedTrack)
 close_session ()
