@@ -47,6 +47,29 @@ template <int width> using Lanes = typename Vectors<width>::Lanes;
 template <typename Vector>
 __attribute__ ((always_inline)) inline void keepLarger (Vector& a, const Vector& b) noexcept { a = a > b ? a : b; }
 
+// The same choice for squares, made on their bits: a square is never negative, so its bits
+// order as the values do (a NaN's too lie above every number, and the sum overrules it
+// anyway). Where the target has the unsigned maximum, it runs on more of the vector ports
+// than the float one, which competes with the sum for its ports.
+template <int width> struct Bits;
+template <> struct Bits<8> { using Lanes = unsigned int __attribute__ ((vector_size (32))); };
+template <> struct Bits<16> { using Lanes = unsigned int __attribute__ ((vector_size (64))); };
+
+template <int width>
+__attribute__ ((always_inline)) inline void keepLargerSquare (Lanes<width>& a, const Lanes<width>& b) noexcept
+{
+    if constexpr (width >= 8)
+    {
+        using BitLanes = typename Bits<width>::Lanes;
+        const auto bitsA = __builtin_bit_cast (BitLanes, a), bitsB = __builtin_bit_cast (BitLanes, b);
+        a = __builtin_bit_cast (Lanes<width>, bitsA > bitsB ? bitsA : bitsB);
+    }
+    else
+    {
+        keepLarger (a, b);
+    }
+}
+
 /** One channel's lanes in lane order, in vectors of width: the largest square and the sum of squares. */
 template <int width>
 struct ChannelLanes
@@ -78,7 +101,7 @@ __attribute__ ((always_inline)) inline void accumulateLanes (const float* const*
                     Lanes<width> v;
                     std::memcpy (&v, x[ch] + i + (first + part) * width, sizeof (v));
                     const auto square = v * v;
-                    keepLarger (peaks[ch][part], square);
+                    keepLargerSquare<width> (peaks[ch][part], square);
                     sums[ch][part] += square;
                 }
         for (int ch = 0; ch < numChannels; ++ch)
