@@ -75,6 +75,19 @@ InfoResult writeInfoExclusively (const juce::File& infoFile, const juce::String&
     return InfoResult::failed;
 }
 
+// A file on another drive than the trash cannot be renamed into it: a regular file is copied
+// there and then removed (a link or folder stays where it is).
+bool copyAcrossDrives (const juce::File& file, const juce::File& target)
+{
+    struct stat info;
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return false;
+    if (file.copyFileTo (target) && file.deleteFile())
+        return true;
+    ::unlink (target.getFullPathName().toRawUTF8());
+    return false;
+}
+
 juce::String candidateName (const juce::File& file, int attempt)
 {
     if (attempt == 1)
@@ -109,7 +122,8 @@ bool moveToTrash (const juce::File& file, const juce::File& dataHome)
             continue;
         if (result == InfoResult::failed)
             return false;
-        if (std::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        if (std::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0
+            || (errno == EXDEV && copyAcrossDrives (file, target)))
             return true;
         ::unlink (infoFile.getFullPathName().toRawUTF8());
         return false;
