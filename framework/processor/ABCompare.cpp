@@ -57,10 +57,20 @@ void ABCompare::select (int slot)
         if (! slots[index].isValid())
             slots[index] = slots[activeSlot].createCopy();
         target = slots[index];
+        // Before the apply: a host that saves while the parameters change finds the setting
+        // switched from in its slot and the one switched to as the live one.
+        activeSlot = index;
+        applying = target;
+        ++switchPhase;
     }
     // Applied outside the lock: it notifies the host and the listeners.
     const NamedCommand command (parameters, "A/B switch");
     applySnapshot (parameters, target);
+    {
+        const juce::ScopedLock sl (lock);
+        applying = juce::ValueTree();
+        ++switchPhase;
+    }
     if (auto* undoManager = command.getUndoManager())
         undoManager->perform (new SlotChange (*this, previous, index));
     else
@@ -101,6 +111,18 @@ juce::ValueTree ABCompare::createSavedState() const
     if (slots[1 - activeSlot].isValid())
         saved.appendChild (slots[1 - activeSlot].createCopy(), nullptr);
     return saved;
+}
+
+std::uint64_t ABCompare::getSwitchPhase() const
+{
+    const juce::ScopedLock sl (lock);
+    return switchPhase;
+}
+
+juce::ValueTree ABCompare::getSettingBeingApplied() const
+{
+    const juce::ScopedLock sl (lock);
+    return applying.createCopy();
 }
 
 int ABCompare::getActiveSlot() const

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdint>
+
 namespace kalvo
 {
 /** Two settings, A and B, to switch between; the inactive one travels in the plug-in state.
@@ -23,6 +25,13 @@ public:
     /** The saved form: "AB_COMPARE" with "active" and a copy of the inactive slot when it holds a setting. */
     juce::ValueTree createSavedState() const;
 
+    /** Counts the starts and ends of switches: a state writer that reads the same count before
+        taking the parameters' values and after getSettingBeingApplied saw one phase throughout. */
+    std::uint64_t getSwitchPhase() const;
+    /** A copy of the setting a switch is applying to the parameters now; invalid between
+        switches. While it applies, the active slot is already the one switched to. */
+    juce::ValueTree getSettingBeingApplied() const;
+
     /** The active slot, 0 = A, 1 = B. */
     int getActiveSlot() const;
     /** A copy of a slot's snapshot (invalid while empty). */
@@ -39,5 +48,7 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree slots[2];
     int activeSlot = 0;
+    juce::ValueTree applying;
+    std::uint64_t switchPhase = 0;
 };
 }

@@ -3,6 +3,7 @@
 #include "MillisecondCounter.h"
 #include "SanitiseBuffer.h"
 #include "ScopedDenormalFlush.h"
+#include "Snapshot.h"
 #include "StateBlock.h"
 #include "StateIdentifiers.h"
 #include "StateValues.h"
@@ -19,6 +20,8 @@ constexpr double deltaRampSeconds = 0.02;
 constexpr double delayFadeSeconds = 0.01;
 constexpr double declickSeconds = 0.007;
 constexpr juce::uint32 gapMilliseconds = 250;
+// Readings of the state a writer makes when A/B switches keep meeting it; then it keeps the last.
+constexpr int maximumSaveAttempts = 100;
 constexpr juce::uint32 quickResetMilliseconds = 100;
 constexpr int providedDryFadeSamples = 256;
 constexpr int sampleClockLimit = 1 << 30;
@@ -576,12 +579,25 @@ void KalvoProcessor::getStateInformation (juce::MemoryBlock& destData)
     for (auto* parameter : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ! std::isfinite (ranged->getValue()))
             ranged->setValueNotifyingHost (lastFiniteValue (*ranged));
-    auto state = [this]
+    // The values, the slots and a running A/B switch are read in one phase of the switches, so
+    // that a switch under way is saved as done and neither slot's setting is lost to it.
+    juce::ValueTree state, slots, applying;
+    for (int attempt = 0; attempt < maximumSaveAttempts; ++attempt)
     {
-        const juce::ScopedLock sl (stateLock);
-        return parameters.copyState();
-    }();
-    state.appendChild (abCompare.createSavedState(), nullptr);
+        const auto phase = abCompare.getSwitchPhase();
+        {
+            const juce::ScopedLock sl (stateLock);
+            state = parameters.copyState();
+        }
+        slots = abCompare.createSavedState();
+        applying = abCompare.getSettingBeingApplied();
+        if (abCompare.getSwitchPhase() == phase)
+            break;
+        juce::Thread::yield();
+    }
+    if (applying.isValid())
+        writeSnapshotValues (parameters, applying, state);
+    state.appendChild (slots, nullptr);
     state.setProperty (ids::stateVersionProperty, ids::currentStateVersion, nullptr);
     state.setProperty (ids::savedByProperty, ids::pluginVersion, nullptr);
     if (const auto xml = state.createXml())

@@ -11,4 +11,8 @@ juce::ValueTree makeSnapshot (juce::AudioProcessorValueTreeState& parameters);
 /** Sets every parameter a snapshot names (except "bypass") inside its own change gesture;
     values within 1e-7 of the current normalised value and unknown IDs are skipped. */
 void applySnapshot (juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& snapshot);
+
+/** Writes into a copy of the parameters' state the values applySnapshot would give them from there. */
+void writeSnapshotValues (juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& snapshot,
+                          juce::ValueTree& state);
 }

@@ -135,3 +135,46 @@ TEST_F (ABCompareFixture, ASnapshotHoldsTheDefaultForAValueThatIsNoNumber)
     EXPECT_FLOAT_EQ (stored, parameter->convertFrom0to1 (parameter->getDefaultValue())) << "a NaN is snapshot as the default";
 }
 }
+
+namespace kalvo::testing
+{
+namespace
+{
+/** Saves the processor's state whenever a parameter changes: a host saving at any moment of a switch. */
+class SaveOnChange final : public juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit SaveOnChange (juce::AudioProcessor& p) : processor (p) {}
+    void parameterValueChanged (int, float) override { processor.getStateInformation (saved); }
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioProcessor& processor;
+    juce::MemoryBlock saved;
+};
+}
+
+TEST_F (ABCompareFixture, AStateSavedWhileASwitchAppliesHoldsBothSettingsWhole)
+{
+    set (0, 0.2f);
+    set (1, 0.3f);
+    product.abCompare.select (1);
+    set (0, 0.8f);
+    set (1, 0.9f);
+
+    // The save lands after the first parameter has changed and before the second.
+    SaveOnChange host (product);
+    product.getParameters()[0]->addListener (&host);
+    product.abCompare.select (0);
+    product.getParameters()[0]->removeListener (&host);
+    ASSERT_GT (host.saved.getSize(), 0u) << "the switch to A changed the parameter";
+
+    TestProduct reloaded;
+    reloaded.setStateInformation (host.saved.getData(), (int) host.saved.getSize());
+    EXPECT_EQ (reloaded.abCompare.getActiveSlot(), 0);
+    EXPECT_FLOAT_EQ (reloaded.getParameters()[0]->getValue(), 0.2f) << "A's setting is the live one, whole";
+    EXPECT_FLOAT_EQ (reloaded.getParameters()[1]->getValue(), 0.3f) << "A's setting is the live one, whole";
+    reloaded.abCompare.select (1);
+    EXPECT_FLOAT_EQ (reloaded.getParameters()[0]->getValue(), 0.8f) << "B's setting is in the other slot";
+    EXPECT_FLOAT_EQ (reloaded.getParameters()[1]->getValue(), 0.9f) << "B's setting is in the other slot";
+}
+}
