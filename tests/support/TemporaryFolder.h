@@ -9,7 +9,9 @@
 class TemporaryFolder
 {
 public:
-    TemporaryFolder() : folder (makeUniqueFolder()) {}
+    TemporaryFolder() : TemporaryFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)) {}
+    // A fresh folder in parent instead; invalid when none can be made there.
+    explicit TemporaryFolder (const juce::File& parent) : folder (makeUniqueFolder (parent)) {}
 
     ~TemporaryFolder()
     {
@@ -24,10 +26,9 @@ public:
     const juce::File& get() const noexcept { return folder; }
 
 private:
-    static juce::File makeUniqueFolder()
+    static juce::File makeUniqueFolder (const juce::File& parent)
     {
-        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("kalvo-test-XXXXXX").getFullPathName().toStdString();
+        auto pattern = parent.getChildFile ("kalvo-test-XXXXXX").getFullPathName().toStdString();
         if (mkdtemp (pattern.data()) == nullptr)
             return {};
         return juce::File (juce::String (pattern));
