@@ -60,7 +60,6 @@ void ABCompare::select (int slot)
         // Before the apply: a host that saves while the parameters change finds the setting
         // switched from in its slot and the one switched to as the live one.
         activeSlot = index;
-        applying = target;
         ++switchPhase;
     }
     // Applied outside the lock: it notifies the host and the listeners.
@@ -68,7 +67,6 @@ void ABCompare::select (int slot)
     applySnapshot (parameters, target);
     {
         const juce::ScopedLock sl (lock);
-        applying = juce::ValueTree();
         ++switchPhase;
     }
     if (auto* undoManager = command.getUndoManager())
@@ -122,7 +120,8 @@ std::uint64_t ABCompare::getSwitchPhase() const
 juce::ValueTree ABCompare::getSettingBeingApplied() const
 {
     const juce::ScopedLock sl (lock);
-    return applying.createCopy();
+    // An odd phase is a switch under way, which applies the slot it made active.
+    return switchPhase % 2 != 0 ? slots[activeSlot].createCopy() : juce::ValueTree();
 }
 
 int ABCompare::getActiveSlot() const

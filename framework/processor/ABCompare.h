@@ -48,7 +48,6 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree slots[2];
     int activeSlot = 0;
-    juce::ValueTree applying;
     std::uint64_t switchPhase = 0;
 };
 }

@@ -20,13 +20,13 @@ constexpr double deltaRampSeconds = 0.02;
 constexpr double delayFadeSeconds = 0.01;
 constexpr double declickSeconds = 0.007;
 constexpr juce::uint32 gapMilliseconds = 250;
-// Readings of the state a writer makes when A/B switches keep meeting it; then it keeps the last.
-constexpr int maximumSaveAttempts = 100;
 constexpr juce::uint32 quickResetMilliseconds = 100;
 constexpr int providedDryFadeSamples = 256;
 constexpr int sampleClockLimit = 1 << 30;
 // A saved state nests four deep (state, A/B, slot, parameter); deeper blocks are not ours.
 constexpr int maximumStateDepth = 16;
+// Readings of the state a writer makes when A/B switches keep meeting it; then it keeps the last.
+constexpr int maximumSaveAttempts = 100;
 
 // The host calls the parameter listener on the audio thread for automation: JUCE's
 // isThisTheMessageThread() would lock a mutex that the message thread takes all the time. The
