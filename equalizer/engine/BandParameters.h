@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CountedSwitch.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -23,7 +25,7 @@ struct BandParameters
     /** Looks up the band's parameters in a state built from createLayout. */
     static BandParameters find (juce::AudioProcessorValueTreeState& state, int slot);
 
-    juce::AudioParameterBool* on = nullptr;
+    CountedSwitch* on = nullptr;
     juce::AudioParameterChoice* type = nullptr;
     juce::AudioParameterFloat* freq = nullptr;
     juce::AudioParameterFloat* gain = nullptr;
@@ -32,7 +34,7 @@ struct BandParameters
     juce::AudioParameterChoice* stereo = nullptr;
     juce::AudioParameterFloat* dyn = nullptr;
     juce::AudioParameterFloat* thr = nullptr;
-    juce::AudioParameterBool* byp = nullptr;
+    CountedSwitch* byp = nullptr;
     juce::AudioParameterChoice* ratio = nullptr;
     juce::AudioParameterChoice* dmode = nullptr;
     juce::AudioParameterFloat* att = nullptr;

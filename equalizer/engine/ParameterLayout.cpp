@@ -1,6 +1,7 @@
 #include "ParameterLayout.h"
 
 #include "BandParameters.h"
+#include "CountedSwitch.h"
 #include "framework/processor/ParameterFactories.h"
 #include "framework/processor/TextRules.h"
 
@@ -78,7 +79,7 @@ std::unique_ptr<juce::AudioParameterFloat> qParameter (const juce::String& id, c
 
 std::unique_ptr<juce::AudioParameterBool> switchParameter (const juce::String& id, const juce::String& name)
 {
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, false);
+    return std::make_unique<CountedSwitch> (juce::ParameterID { id, 1 }, name, false);
 }
 
 std::unique_ptr<juce::AudioParameterChoice> choiceParameter (const juce::String& id, const juce::String& name,

@@ -28,7 +28,11 @@ QuirnProcessor::QuirnProcessor()
     gainScaleParameter = findParameter<juce::AudioParameterFloat> (parameters, gainScaleId);
     autoGainParameter = findParameter<juce::AudioParameterBool> (parameters, autoGainId);
     for (int slot = 0; slot < numBands; ++slot)
-        bandParameters[(size_t) slot] = BandParameters::find (parameters, slot);
+    {
+        auto& band = bandParameters[(size_t) slot] = BandParameters::find (parameters, slot);
+        band.on->countChangesIn (bandSwitchChanges);
+        band.byp->countChangesIn (bandSwitchChanges);
+    }
 }
 
 QuirnProcessor::~QuirnProcessor() = default;

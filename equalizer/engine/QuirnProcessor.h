@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <utility>
 
 namespace quirn
@@ -211,6 +212,10 @@ private:
     bool anyBandSwitchedOn() const;
     // Every band is idle, as the last steadiness check found, and nothing has run since.
     bool bandsIdle = false;
+    // Counts the changes of every band's "on" and "byp"; idleSwitchChanges is the count the
+    // switches were last read at while the bands were idle.
+    std::atomic<std::uint32_t> bandSwitchChanges { 0 };
+    std::uint32_t idleSwitchChanges = 0;
     // All bands in order over one piece (QuirnProcessorChain.cpp); bands in a row that the
     // stage chain can run, steady, gliding, fading or dynamic, share one chain.
     void processBands (float* left, float* right, int numSamples, bool stereoInput, int position);

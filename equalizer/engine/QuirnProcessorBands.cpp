@@ -217,9 +217,14 @@ bool QuirnProcessor::anyBandSwitchedOn() const
 
 QuirnProcessor::Steadiness QuirnProcessor::bandSteadiness()
 {
-    // Idle bands stay idle until one is switched on, so then only the switches need reading.
-    if (bandsIdle && ! anyBandSwitchedOn())
+    // Idle bands stay idle until one is switched on, so then only the switches need reading,
+    // and only after one of them moved. The count is read before the switches it vouches for.
+    const auto switchChanges = bandSwitchChanges.load (std::memory_order_acquire);
+    if (bandsIdle && (switchChanges == idleSwitchChanges || ! anyBandSwitchedOn()))
+    {
+        idleSwitchChanges = switchChanges;
         return Steadiness::idle;
+    }
     const auto* targets = blockTargets();
     bool idle = true;
     for (int i = 0; i < numBands; ++i)
@@ -235,6 +240,7 @@ QuirnProcessor::Steadiness QuirnProcessor::bandSteadiness()
         idle = false;
     }
     bandsIdle = idle;
+    idleSwitchChanges = switchChanges;
     return idle ? Steadiness::idle : Steadiness::steady;
 }
 

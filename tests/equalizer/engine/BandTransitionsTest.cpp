@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -188,6 +190,48 @@ TEST (BandTransitions, APlacementSetWhileOffTakesEffectWhenTheBandTurnsOn)
     EXPECT_EQ (run (moved, 4096), run (placed, 4096)) << "the band turns on in its new placement, without a crossfade";
     EXPECT_GE (moved.processor->crossfadeProgress[0], 1.0f);
     EXPECT_EQ (moved.band (0).stereoMode, 3);
+}
+
+// Bands that are all off leave the switches unread while none moves: every way a switch can
+// move wakes them at the next cell.
+TEST (BandTransitions, IdleBandsWakeAtTheNextCellWhicheverWayASwitchMoves)
+{
+    const auto valueOnly = [] (BandRig& rig, const char* suffix, float value)
+    {
+        // As a host's automation reaches the audio thread: the value alone, no listener called.
+        rig.processor->parameters.getParameter (bandParameterId (3, suffix))->setValue (value);
+    };
+    const std::pair<const char*, std::function<void (BandRig&)>> routes[] {
+        { "on, value only", [&] (BandRig& rig) { valueOnly (rig, "on", 1.0f); } },
+        { "on, notifying the host", [] (BandRig& rig) { rig.set (3, "on", 1.0f); } },
+        { "byp cleared, value only", [&] (BandRig& rig)
+          {
+              rig.set (3, "byp", 1.0f);
+              rig.set (3, "on", 1.0f);
+              for (int i = 0; i < 4; ++i)
+                  runCell (rig);
+              valueOnly (rig, "byp", 0.0f);
+          } },
+        { "state restored", [] (BandRig& rig)
+          {
+              BandRig source;
+              source.set (3, "on", 1.0f);
+              juce::MemoryBlock state;
+              source.processor->getStateInformation (state);
+              rig.processor->setStateInformation (state.getData(), (int) state.getSize());
+          } },
+    };
+    for (const auto& [route, moveSwitch] : routes)
+    {
+        BandRig rig;
+        rig.set (3, "gain", 12.0f);
+        for (int i = 0; i < 4; ++i)
+            runCell (rig);
+        ASSERT_EQ (rig.band (3).enable, 0.0f) << route;
+        moveSwitch (rig);
+        runCell (rig);
+        EXPECT_GT (rig.band (3).enable, 0.0f) << route;
+    }
 }
 
 // A host's automation can leave a setting not a number for a while (the parameter keeps what
