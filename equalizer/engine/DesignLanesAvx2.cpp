@@ -1,4 +1,5 @@
 #include "equalizer/engine/BellLanes.h"
+#include "equalizer/engine/GlideExponentials.h"
 #include "equalizer/engine/DynamicGainLanes.h"
 #include "equalizer/engine/ShelfLanes.h"
 #include "equalizer/engine/ShelfMatchGrid.h"
@@ -19,6 +20,7 @@ QUIRN_BUILD_FOR ("avx2")
 #include "equalizer/engine/DynamicGainFormula.h"
 #include "equalizer/engine/FourDoubleLane.h"
 #include "equalizer/engine/MatchedLanes.h"
+#include "equalizer/engine/GlideExponentialLanes.h"
 #include "equalizer/engine/ShelfGroups.h"
 #include "equalizer/engine/TwoDoubleLane.h"
 
@@ -35,6 +37,11 @@ using FourInts = std::int32_t __attribute__ ((vector_size (16)));
 void computeDynamicGainLanesAvx2 (DynamicGainLanes& lanes, int count)
 {
     computeGainLanes<FourFloats, FourInts, FourDoubles, FourWords> (lanes, count);
+}
+
+void glideExponentialsAvx2 (GlideExponentials& lanes, int count)
+{
+    glideExponentialGroups<FourDoubleLane> (lanes, count);
 }
 
 void designBellLanesAvx2 (BellLanes& bells, int count, double sampleRate)

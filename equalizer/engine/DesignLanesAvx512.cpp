@@ -1,4 +1,5 @@
 #include "equalizer/engine/BellLanes.h"
+#include "equalizer/engine/GlideExponentials.h"
 #include "equalizer/engine/DynamicGainLanes.h"
 #include "equalizer/engine/ShelfLanes.h"
 #include "equalizer/engine/ShelfMatchGrid.h"
@@ -19,6 +20,7 @@ QUIRN_BUILD_FOR ("avx512f")
 #include "equalizer/engine/DynamicGainFormula.h"
 #include "equalizer/engine/FourDoubleLane.h"
 #include "equalizer/engine/MatchedLanes.h"
+#include "equalizer/engine/GlideExponentialLanes.h"
 #include "equalizer/engine/ShelfGroups.h"
 #include "equalizer/engine/TwoDoubleLane.h"
 
@@ -62,6 +64,11 @@ using EightInts = std::int32_t __attribute__ ((vector_size (32)));
 void computeDynamicGainLanesAvx512 (DynamicGainLanes& lanes, int count)
 {
     computeGainLanes<EightFloats, EightInts, EightDoubles, EightWords> (lanes, count);
+}
+
+void glideExponentialsAvx512 (GlideExponentials& lanes, int count)
+{
+    glideExponentialGroups<Avx512Lane> (lanes, count);
 }
 
 void designBellLanesAvx512 (BellLanes& bells, int count, double sampleRate)

@@ -1,13 +1,20 @@
 #include "equalizer/engine/BellLanes.h"
+#include "equalizer/engine/GlideExponentials.h"
 #include "equalizer/engine/ShelfLanes.h"
 #include "equalizer/engine/ShelfMatchGrid.h"
 
 #include "equalizer/engine/MatchedLanes.h"
+#include "equalizer/engine/GlideExponentialLanes.h"
 #include "equalizer/engine/ShelfGroups.h"
 #include "equalizer/engine/TwoDoubleLane.h"
 
 namespace quirn
 {
+
+void glideExponentialsSse2 (GlideExponentials& lanes, int count)
+{
+    glideExponentialGroups<TwoDoubleLane> (lanes, count);
+}
 
 void designBellLanesSse2 (BellLanes& bells, int count, double sampleRate)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "equalizer/engine/GlideExponentials.h"
+
 #include <cmath>
 #include <limits>
 
@@ -26,22 +28,32 @@ struct FloatMemo
     }
 };
 
-/** One step of a glide in the log domain, exp (ln from + (ln to - ln from) alpha), with the two
-    logarithms remembered: a target that holds costs no logarithm, and the new value's logarithm
-    is the exponent just used, so each step costs one exponential. A value on its target stays. */
+/** The exponent of one step of a glide in the log domain, ln from + (ln to - ln from) alpha,
+    with the two logarithms remembered: a target that holds costs no logarithm. For from != to. */
+inline float logGlideExponent (float from, float to, float alpha, FloatMemo& fromLog, FloatMemo& toLog) noexcept
+{
+    const auto log = [] (float x) { return std::log (x); };
+    const auto start = fromLog.of (from, log);
+    return start + (toLog.of (to, log) - start) * alpha;
+}
+
+/** Ends the step with next = e^exponent: the new value's logarithm is the exponent just used,
+    so each step costs one exponential. */
+inline float finishLogGlide (float exponent, float next, FloatMemo& fromLog) noexcept
+{
+    fromLog.argument = next;
+    fromLog.result = exponent;
+    return next;
+}
+
+/** One step of a glide in the log domain, exp (ln from + (ln to - ln from) alpha). A value on
+    its target stays. */
 inline float glideInLogDomain (float from, float to, float alpha, FloatMemo& fromLog, FloatMemo& toLog) noexcept
 {
     if (from == to)
         return to;
-
-    const auto log = [] (float x) { return std::log (x); };
-    const auto start = fromLog.of (from, log);
-    const auto exponent = start + (toLog.of (to, log) - start) * alpha;
-    const auto next = std::exp (exponent);
-
-    fromLog.argument = next;
-    fromLog.result = exponent;
-    return next;
+    const auto exponent = logGlideExponent (from, to, alpha, fromLog, toLog);
+    return finishLogGlide (exponent, glideExponential (exponent), fromLog);
 }
 
 } // namespace quirn

@@ -8,6 +8,7 @@
 #include "BandState.h"
 #include "CoefficientSet.h"
 #include "DetectorBank.h"
+#include "GlideExponentials.h"
 #include "OutputGain.h"
 #include "StageChain.h"
 #include "Svf.h"
@@ -177,6 +178,18 @@ private:
     float enableStep() const;
     // One cell of the band's glide of frequency, gain and Q towards the targets.
     static void glideSmoothedValues (BandState& band, const BandTargets& target, float alpha);
+    // The glide split around the exponentials of its log-domain glides, so that a cell's bands
+    // can take theirs side by side: where it starts, and the exponents of frequency and Q (0
+    // for one on its target).
+    struct GlideStart
+    {
+        float frequency, gain, quality, frequencyExponent, qualityExponent;
+    };
+    static GlideStart beginGlide (BandState& band, const BandTargets& target, float alpha);
+    static void finishGlide (BandState& band, const BandTargets& target, float alpha, const GlideStart& start,
+                             float frequencyExponential, float qualityExponential);
+    // Begins a gliding band's glide for glideBand, its exponents into updateScratch.exponentials.
+    void beginGlidingBand (int band, const BandTargets& target, float alpha);
     // The gain computers of the listed bands (in rising order) side by side, into gainLanes.offsetDb.
     void computeGainOffsets (const int* dynamicBands, int count);
     // Smoothing, enable fade and detector upkeep of one band at a grid cell start, with the
@@ -279,6 +292,9 @@ private:
         const BiquadSection* waitingDesign[numBands] {};
         // Per band its targets with what a running fade keeps, when targetsAfterFades changed them.
         BandTargets heldTargets[numBands];
+        // Per gliding band where its glide starts; its two exponentials in lanes 2 band and 2 band + 1.
+        GlideStart glideStarts[numBands];
+        GlideExponentials exponentials;
     };
     BandUpdateScratch updateScratch;
     // Every band's gain computer in the lane of its slot, set by blockTargets from the block's

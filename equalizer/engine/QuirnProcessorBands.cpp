@@ -299,6 +299,11 @@ void QuirnProcessor::updateGlidingBands (const BandTargets* targets)
 {
     auto& s = updateScratch;
     GlideSteps steps { enableStep(), glideAlpha(), {} };
+    // The gliding bands take the exponentials of their glides side by side.
+    for (int i = 0; i < numBands; ++i)
+        if (targets[i].on)
+            beginGlidingBand (i, targets[i], steps.alpha);
+    glideExponentials (s.exponentials, GlideExponentials::capacity);
     for (int i = 0; i < numBands; ++i)
         s.redesigned[i] = glideBand (i, targets[i], steps);
     designRedesigns();
@@ -465,22 +470,53 @@ float QuirnProcessor::enableStep() const
     return static_cast<float> (subBlockLength) / (static_cast<float> (currentSampleRate) * 0.02f);
 }
 
-inline void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& target, float alpha)
+inline QuirnProcessor::GlideStart QuirnProcessor::beginGlide (BandState& b, const BandTargets& target, float alpha)
 {
     // A value left not finite by a setting that was not a number starts again on its
     // target: no glide leads away from it.
-    const float frequency = restartedIfNotFinite (b.smoothedFrequency, target.frequency);
-    const float gain = restartedIfNotFinite (b.smoothedGain, target.gain);
-    const float quality = restartedIfNotFinite (b.smoothedQ, target.q);
+    GlideStart start { restartedIfNotFinite (b.smoothedFrequency, target.frequency),
+                       restartedIfNotFinite (b.smoothedGain, target.gain),
+                       restartedIfNotFinite (b.smoothedQ, target.q), 0.0f, 0.0f };
     // Frequency and Q glide in equal musical steps, the gain in equal dB steps.
-    const float f = glideInLogDomain (frequency, target.frequency, alpha, b.frequencyLog, b.frequencyTargetLog);
-    const float g = gain + (target.gain - gain) * alpha;
-    const float q = glideInLogDomain (quality, target.q, alpha, b.qLog, b.qTargetLog);
+    if (start.frequency != target.frequency)
+        start.frequencyExponent = logGlideExponent (start.frequency, target.frequency, alpha, b.frequencyLog,
+                                                    b.frequencyTargetLog);
+    if (start.quality != target.q)
+        start.qualityExponent = logGlideExponent (start.quality, target.q, alpha, b.qLog, b.qTargetLog);
+    return start;
+}
+
+inline void QuirnProcessor::finishGlide (BandState& b, const BandTargets& target, float alpha, const GlideStart& start,
+                                         float frequencyExponential, float qualityExponential)
+{
+    // A value on its target stays.
+    const float f = start.frequency == target.frequency
+                        ? target.frequency
+                        : finishLogGlide (start.frequencyExponent, frequencyExponential, b.frequencyLog);
+    const float g = start.gain + (target.gain - start.gain) * alpha;
+    const float q = start.quality == target.q ? target.q
+                                              : finishLogGlide (start.qualityExponent, qualityExponential, b.qLog);
     const bool arrived = std::abs (f - target.frequency) < target.frequency * 0.0001f
                          && std::abs (g - target.gain) < 0.001f && std::abs (q - target.q) < target.q * 0.0001f;
     b.smoothedFrequency = arrived ? target.frequency : f;
     b.smoothedGain = arrived ? target.gain : g;
     b.smoothedQ = arrived ? target.q : q;
+}
+
+inline void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& target, float alpha)
+{
+    const auto start = beginGlide (b, target, alpha);
+    const auto exponentialOf = [] (bool glides, float exponent) { return glides ? glideExponential (exponent) : 0.0f; };
+    finishGlide (b, target, alpha, start, exponentialOf (start.frequency != target.frequency, start.frequencyExponent),
+                 exponentialOf (start.quality != target.q, start.qualityExponent));
+}
+
+inline void QuirnProcessor::beginGlidingBand (int i, const BandTargets& target, float alpha)
+{
+    auto& s = updateScratch;
+    const auto& start = s.glideStarts[i] = beginGlide (bands[static_cast<size_t> (i)], target, alpha);
+    s.exponentials.exponent[2 * i] = start.frequencyExponent;
+    s.exponentials.exponent[2 * i + 1] = start.qualityExponent;
 }
 
 inline bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& steps)
@@ -494,12 +530,15 @@ inline bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSt
         return updateBand (i, target, steps.enableStep, steps.alpha, structural, dynamics)
                && finishBandUpdate (i, target, structural, 0.0f, steps, redesign);
     }
-    // Its fade is full, its structure holds and its dynamics stay off: only its values move.
+    // Its fade is full, its structure holds and its dynamics stay off: only its values move,
+    // on the exponentials beginGlidingBand asked for.
     auto& b = bands[static_cast<size_t> (i)];
     b.enableStart = b.enable;
     b.enable = std::min (b.enable + steps.enableStep, 1.0f);
     b.interpolating = false;
-    glideSmoothedValues (b, target, steps.alpha);
+    const auto* exponentials = updateScratch.exponentials.value;
+    finishGlide (b, target, steps.alpha, updateScratch.glideStarts[i], static_cast<float> (exponentials[2 * i]),
+                 static_cast<float> (exponentials[2 * i + 1]));
     b.dynamicActive = false;
     b.justCopied = false;
     const float limit = steps.offsetLimit.of (target.gainScale, totalGainLimit);
