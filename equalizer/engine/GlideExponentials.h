@@ -7,8 +7,8 @@ namespace quirn
 float glideExponential (float exponent) noexcept;
 
 // The exponentials of a grid cell's log-domain glides, two per band (frequency and Q), side
-// by side. Lanes past those in use hold exponents too (any finite ones), as the vectors of
-// lanes run over them.
+// by side. Every lane is computed: one that no band reads this cell keeps an earlier exponent,
+// whose value nobody takes.
 struct GlideExponentials
 {
     static constexpr int capacity = 32;

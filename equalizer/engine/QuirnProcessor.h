@@ -178,18 +178,20 @@ private:
     float enableStep() const;
     // One cell of the band's glide of frequency, gain and Q towards the targets.
     static void glideSmoothedValues (BandState& band, const BandTargets& target, float alpha);
-    // The glide split around the exponentials of its log-domain glides, so that a cell's bands
-    // can take theirs side by side: where it starts, and the exponents of frequency and Q (0
-    // for one on its target).
+    // Where a band's glide starts, and for a glide whose exponentials come side by side, the
+    // exponents of its frequency and Q (0 for one on its target).
     struct GlideStart
     {
         float frequency, gain, quality, frequencyExponent, qualityExponent;
     };
-    static GlideStart beginGlide (BandState& band, const BandTargets& target, float alpha);
-    static void finishGlide (BandState& band, const BandTargets& target, float alpha, const GlideStart& start,
-                             float frequencyExponential, float qualityExponential);
-    // Begins a gliding band's glide for glideBand, its exponents into updateScratch.exponentials.
+    static GlideStart startOfGlide (const BandState& band, const BandTargets& target);
+    // Moves the band's values to the glided frequency f and Q q and its gain one step on.
+    static void finishGlide (BandState& band, const BandTargets& target, float alpha, const GlideStart& start, float f,
+                             float q);
+    // The band's glide of one cell in two halves around its exponentials, which
+    // updateGlidingBands takes for all bands side by side in updateScratch.exponentials.
     void beginGlidingBand (int band, const BandTargets& target, float alpha);
+    void finishGlidingBand (int band, const BandTargets& target, float alpha);
     // The gain computers of the listed bands (in rising order) side by side, into gainLanes.offsetDb.
     void computeGainOffsets (const int* dynamicBands, int count);
     // Smoothing, enable fade and detector upkeep of one band at a grid cell start, with the

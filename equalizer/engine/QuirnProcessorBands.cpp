@@ -470,32 +470,19 @@ float QuirnProcessor::enableStep() const
     return static_cast<float> (subBlockLength) / (static_cast<float> (currentSampleRate) * 0.02f);
 }
 
-inline QuirnProcessor::GlideStart QuirnProcessor::beginGlide (BandState& b, const BandTargets& target, float alpha)
+inline QuirnProcessor::GlideStart QuirnProcessor::startOfGlide (const BandState& b, const BandTargets& target)
 {
     // A value left not finite by a setting that was not a number starts again on its
     // target: no glide leads away from it.
-    GlideStart start { restartedIfNotFinite (b.smoothedFrequency, target.frequency),
-                       restartedIfNotFinite (b.smoothedGain, target.gain),
-                       restartedIfNotFinite (b.smoothedQ, target.q), 0.0f, 0.0f };
-    // Frequency and Q glide in equal musical steps, the gain in equal dB steps.
-    if (start.frequency != target.frequency)
-        start.frequencyExponent = logGlideExponent (start.frequency, target.frequency, alpha, b.frequencyLog,
-                                                    b.frequencyTargetLog);
-    if (start.quality != target.q)
-        start.qualityExponent = logGlideExponent (start.quality, target.q, alpha, b.qLog, b.qTargetLog);
-    return start;
+    return { restartedIfNotFinite (b.smoothedFrequency, target.frequency), restartedIfNotFinite (b.smoothedGain, target.gain),
+             restartedIfNotFinite (b.smoothedQ, target.q), 0.0f, 0.0f };
 }
 
 inline void QuirnProcessor::finishGlide (BandState& b, const BandTargets& target, float alpha, const GlideStart& start,
-                                         float frequencyExponential, float qualityExponential)
+                                         float f, float q)
 {
-    // A value on its target stays.
-    const float f = start.frequency == target.frequency
-                        ? target.frequency
-                        : finishLogGlide (start.frequencyExponent, frequencyExponential, b.frequencyLog);
+    // Frequency and Q glide in equal musical steps (f and q), the gain in equal dB steps.
     const float g = start.gain + (target.gain - start.gain) * alpha;
-    const float q = start.quality == target.q ? target.q
-                                              : finishLogGlide (start.qualityExponent, qualityExponential, b.qLog);
     const bool arrived = std::abs (f - target.frequency) < target.frequency * 0.0001f
                          && std::abs (g - target.gain) < 0.001f && std::abs (q - target.q) < target.q * 0.0001f;
     b.smoothedFrequency = arrived ? target.frequency : f;
@@ -505,18 +492,39 @@ inline void QuirnProcessor::finishGlide (BandState& b, const BandTargets& target
 
 inline void QuirnProcessor::glideSmoothedValues (BandState& b, const BandTargets& target, float alpha)
 {
-    const auto start = beginGlide (b, target, alpha);
-    const auto exponentialOf = [] (bool glides, float exponent) { return glides ? glideExponential (exponent) : 0.0f; };
-    finishGlide (b, target, alpha, start, exponentialOf (start.frequency != target.frequency, start.frequencyExponent),
-                 exponentialOf (start.quality != target.q, start.qualityExponent));
+    const auto start = startOfGlide (b, target);
+    finishGlide (b, target, alpha, start,
+                 glideInLogDomain (start.frequency, target.frequency, alpha, b.frequencyLog, b.frequencyTargetLog),
+                 glideInLogDomain (start.quality, target.q, alpha, b.qLog, b.qTargetLog));
 }
 
 inline void QuirnProcessor::beginGlidingBand (int i, const BandTargets& target, float alpha)
 {
-    auto& s = updateScratch;
-    const auto& start = s.glideStarts[i] = beginGlide (bands[static_cast<size_t> (i)], target, alpha);
-    s.exponentials.exponent[2 * i] = start.frequencyExponent;
-    s.exponentials.exponent[2 * i + 1] = start.qualityExponent;
+    // glideInLogDomain's steps up to the exponentials.
+    auto& b = bands[static_cast<size_t> (i)];
+    auto& start = updateScratch.glideStarts[i] = startOfGlide (b, target);
+    if (start.frequency != target.frequency)
+        start.frequencyExponent = logGlideExponent (start.frequency, target.frequency, alpha, b.frequencyLog,
+                                                    b.frequencyTargetLog);
+    if (start.quality != target.q)
+        start.qualityExponent = logGlideExponent (start.quality, target.q, alpha, b.qLog, b.qTargetLog);
+    updateScratch.exponentials.exponent[2 * i] = start.frequencyExponent;
+    updateScratch.exponentials.exponent[2 * i + 1] = start.qualityExponent;
+}
+
+inline void QuirnProcessor::finishGlidingBand (int i, const BandTargets& target, float alpha)
+{
+    // glideInLogDomain's steps from the exponentials on: a value on its target stays.
+    auto& b = bands[static_cast<size_t> (i)];
+    const auto& start = updateScratch.glideStarts[i];
+    const auto* exponentials = updateScratch.exponentials.value;
+    const float f = start.frequency == target.frequency
+                        ? target.frequency
+                        : finishLogGlide (start.frequencyExponent, static_cast<float> (exponentials[2 * i]), b.frequencyLog);
+    const float q = start.quality == target.q
+                        ? target.q
+                        : finishLogGlide (start.qualityExponent, static_cast<float> (exponentials[2 * i + 1]), b.qLog);
+    finishGlide (b, target, alpha, start, f, q);
 }
 
 inline bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& steps)
@@ -536,9 +544,7 @@ inline bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSt
     b.enableStart = b.enable;
     b.enable = std::min (b.enable + steps.enableStep, 1.0f);
     b.interpolating = false;
-    const auto* exponentials = updateScratch.exponentials.value;
-    finishGlide (b, target, steps.alpha, updateScratch.glideStarts[i], static_cast<float> (exponentials[2 * i]),
-                 static_cast<float> (exponentials[2 * i + 1]));
+    finishGlidingBand (i, target, steps.alpha);
     b.dynamicActive = false;
     b.justCopied = false;
     const float limit = steps.offsetLimit.of (target.gainScale, totalGainLimit);
