@@ -29,31 +29,36 @@ struct FloatMemo
 };
 
 /** The exponent of one step of a glide in the log domain, ln from + (ln to - ln from) alpha,
-    with the two logarithms remembered: a target that holds costs no logarithm. For from != to. */
+    with the two logarithms remembered: a target that holds costs no logarithm. 0 for a value
+    on its target, which does not move. */
 inline float logGlideExponent (float from, float to, float alpha, FloatMemo& fromLog, FloatMemo& toLog) noexcept
 {
+    if (from == to)
+        return 0.0f;
     const auto log = [] (float x) { return std::log (x); };
     const auto start = fromLog.of (from, log);
     return start + (toLog.of (to, log) - start) * alpha;
 }
 
 /** Ends the step with next = e^exponent: the new value's logarithm is the exponent just used,
-    so each step costs one exponential. */
-inline float finishLogGlide (float exponent, float next, FloatMemo& fromLog) noexcept
+    so each step costs one exponential. A value on its target stays. */
+inline float finishLogGlide (float from, float to, float exponent, float next, FloatMemo& fromLog) noexcept
 {
+    if (from == to)
+        return to;
     fromLog.argument = next;
     fromLog.result = exponent;
     return next;
 }
 
-/** One step of a glide in the log domain, exp (ln from + (ln to - ln from) alpha). A value on
-    its target stays. */
+/** One step of a glide in the log domain, exp (ln from + (ln to - ln from) alpha): the two
+    halves with the exponential between them, which a value on its target does not take. */
 inline float glideInLogDomain (float from, float to, float alpha, FloatMemo& fromLog, FloatMemo& toLog) noexcept
 {
     if (from == to)
         return to;
     const auto exponent = logGlideExponent (from, to, alpha, fromLog, toLog);
-    return finishLogGlide (exponent, glideExponential (exponent), fromLog);
+    return finishLogGlide (from, to, exponent, glideExponential (exponent), fromLog);
 }
 
 } // namespace quirn

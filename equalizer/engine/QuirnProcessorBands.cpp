@@ -503,28 +503,24 @@ inline void QuirnProcessor::beginGlidingBand (int i, const BandTargets& target, 
     // glideInLogDomain's steps up to the exponentials.
     auto& b = bands[static_cast<size_t> (i)];
     auto& start = updateScratch.glideStarts[i] = startOfGlide (b, target);
-    if (start.frequency != target.frequency)
-        start.frequencyExponent = logGlideExponent (start.frequency, target.frequency, alpha, b.frequencyLog,
-                                                    b.frequencyTargetLog);
-    if (start.quality != target.q)
-        start.qualityExponent = logGlideExponent (start.quality, target.q, alpha, b.qLog, b.qTargetLog);
+    start.frequencyExponent = logGlideExponent (start.frequency, target.frequency, alpha, b.frequencyLog,
+                                                b.frequencyTargetLog);
+    start.qualityExponent = logGlideExponent (start.quality, target.q, alpha, b.qLog, b.qTargetLog);
     updateScratch.exponentials.exponent[2 * i] = start.frequencyExponent;
     updateScratch.exponentials.exponent[2 * i + 1] = start.qualityExponent;
 }
 
 inline void QuirnProcessor::finishGlidingBand (int i, const BandTargets& target, float alpha)
 {
-    // glideInLogDomain's steps from the exponentials on: a value on its target stays.
+    // glideInLogDomain's steps from the exponentials on.
     auto& b = bands[static_cast<size_t> (i)];
     const auto& start = updateScratch.glideStarts[i];
     const auto* exponentials = updateScratch.exponentials.value;
-    const float f = start.frequency == target.frequency
-                        ? target.frequency
-                        : finishLogGlide (start.frequencyExponent, static_cast<float> (exponentials[2 * i]), b.frequencyLog);
-    const float q = start.quality == target.q
-                        ? target.q
-                        : finishLogGlide (start.qualityExponent, static_cast<float> (exponentials[2 * i + 1]), b.qLog);
-    finishGlide (b, target, alpha, start, f, q);
+    finishGlide (b, target, alpha, start,
+                 finishLogGlide (start.frequency, target.frequency, start.frequencyExponent,
+                                 static_cast<float> (exponentials[2 * i]), b.frequencyLog),
+                 finishLogGlide (start.quality, target.q, start.qualityExponent,
+                                 static_cast<float> (exponentials[2 * i + 1]), b.qLog));
 }
 
 inline bool QuirnProcessor::glideBand (int i, const BandTargets& target, GlideSteps& steps)
