@@ -3,6 +3,7 @@
 #include "equalizer/editor/EqDisplay.h"
 #include "equalizer/editor/ParameterEdits.h"
 #include "equalizer/engine/FilterSettings.h"
+#include "framework/interface/Knob.h"
 #include "framework/processor/NamedCommand.h"
 
 #include <cmath>
@@ -16,8 +17,10 @@ constexpr float negligibleGainDb = 0.3f;
 constexpr float qPerDoubling = 60.0f;
 constexpr float fineDragFactor = 0.15f;
 constexpr float axisLockDistance = 6.0f;
-constexpr float wheelNotch = 0.234375f;
-constexpr float typeWheelStep = 0.2109375f;
+// The wheel counts in the notches of this platform's mouse wheel, as the knobs do; a type
+// step needs nine tenths of one (exact: 27/128 of a delta on Windows).
+const float wheelNotch = kalvo::Knob::wheelNotchDelta();
+const float typeWheelStep = wheelNotch * 27.0f / 30.0f;
 
 bool isCut (int type) { return type == FilterType::lowCut || type == FilterType::highCut; }
 }

@@ -1,5 +1,6 @@
 #include "DisplayRig.h"
 #include "framework/interface/HelpText.h"
+#include "framework/interface/Knob.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ const juce::ModifierKeys none;
 const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
 const juce::ModifierKeys shift (juce::ModifierKeys::shiftModifier);
 const juce::ModifierKeys alt (juce::ModifierKeys::altModifier);
+// One notch of this platform's mouse wheel.
+const float notch = kalvo::Knob::wheelNotchDelta();
 
 struct AddRow
 {
@@ -209,14 +212,16 @@ TEST_P (QWheel, StepsQOnTheNodeUnderThePointer)
 INSTANTIATE_TEST_SUITE_P (
     Notches, QWheel,
     ::testing::Values (
-        WheelRow { "one notch up at 1 kHz", { FilterType::bell, 1000.0f }, { 0.234375f }, none, std::pow (2.0f, 0.075f) },
-        WheelRow { "one notch down", { FilterType::bell, 1000.0f }, { -0.234375f }, none, std::pow (2.0f, -0.075f) },
-        WheelRow { "shift is finer", { FilterType::bell, 1000.0f }, { 0.234375f }, shift, std::pow (2.0f, 0.02f) },
-        WheelRow { "smaller steps at 100 Hz", { FilterType::bell, 100.0f }, { 0.234375f }, none,
+        WheelRow { "one notch up at 1 kHz", { FilterType::bell, 1000.0f }, { notch }, none, std::pow (2.0f, 0.075f) },
+        WheelRow { "one notch down", { FilterType::bell, 1000.0f }, { -notch }, none, std::pow (2.0f, -0.075f) },
+        WheelRow { "shift is finer", { FilterType::bell, 1000.0f }, { notch }, shift, std::pow (2.0f, 0.02f) },
+        WheelRow { "smaller steps at 100 Hz", { FilterType::bell, 100.0f }, { notch }, none,
                    std::pow (2.0f, 0.075f * std::pow (0.1f, 0.4f)) },
-        WheelRow { "larger steps at high Q", { FilterType::bell, 1000.0f, 0.0f, 8.0f }, { 0.234375f }, none,
+        WheelRow { "larger steps at high Q", { FilterType::bell, 1000.0f, 0.0f, 8.0f }, { notch }, none,
                    8.0f * std::pow (2.0f, 3.0f * 0.075f) },
-        WheelRow { "an X11 notch carries its remainder", { FilterType::bell, 1000.0f }, { 0.1953125f, 0.1953125f }, none,
+        WheelRow { "every notch of a run steps once", { FilterType::bell, 1000.0f }, { notch, notch, notch }, none,
+                   std::pow (2.0f, 3.0f * 0.075f) },
+        WheelRow { "half notches carry their remainder", { FilterType::bell, 1000.0f }, { 0.5f * notch, 0.5f * notch }, none,
                    std::pow (2.0f, 0.075f) },
         WheelRow { "a 6 dB/oct shelf has no Q", { FilterType::lowShelf, 1000.0f, 3.0f, 1.0f, 0 }, { 0.5f }, none, 1.0f }),
     rowName<WheelRow>);
@@ -276,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (TypeWheelRow { "high shelf up to low cut, Q made flat", FilterType::highShelf, 0.25f, FilterType::lowCut, 0.70710677f },
                        TypeWheelRow { "high shelf down to low shelf", FilterType::highShelf, -0.25f, FilterType::lowShelf, 1.0f },
                        TypeWheelRow { "tilt shelf up wraps to bell", FilterType::tiltShelf, 0.25f, FilterType::bell, 1.0f },
-                       TypeWheelRow { "low cut to high cut keeps Q", FilterType::lowCut, 0.25f, FilterType::highCut, 1.0f }),
+                       TypeWheelRow { "low cut to high cut keeps Q", FilterType::lowCut, 0.25f, FilterType::highCut, 1.0f },
+                       TypeWheelRow { "one notch is a step", FilterType::bell, notch, FilterType::lowShelf, 1.0f }),
     rowName<TypeWheelRow>);
 
 TEST (NodeCommands, AltClickRemovesAndDoubleClickBypasses)
