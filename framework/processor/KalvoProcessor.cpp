@@ -51,6 +51,7 @@ KalvoProcessor::KalvoProcessor (juce::AudioProcessorValueTreeState::ParameterLay
       abCompare (parameters)
 {
     bypassParameter = dynamic_cast<juce::AudioParameterBool*> (parameters.getParameter (ids::bypassId));
+    putParametersInOrder (parameters.state, parameterIds());
     addListener (this);
 }
 
@@ -554,6 +555,15 @@ void KalvoProcessor::writeValueToTree (int parameterIndex, juce::UndoManager* un
         child.setProperty (ids::valueProperty, value, undo);
 }
 
+juce::StringArray KalvoProcessor::parameterIds() const
+{
+    juce::StringArray order;
+    for (auto* p : getParameters())
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p))
+            order.add (parameter->paramID);
+    return order;
+}
+
 float KalvoProcessor::lastFiniteValue (const juce::RangedAudioParameter& parameter)
 {
     const juce::ScopedLock sl (stateLock);
@@ -663,6 +673,8 @@ void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto abState = tree.getChildWithName (ids::abCompareType);
     for (auto child = tree.getChildWithName (ids::abCompareType); child.isValid(); child = tree.getChildWithName (ids::abCompareType))
         tree.removeChild (child, nullptr);
+
+    putParametersInOrder (tree, parameterIds());
 
     // Not under stateLock: replacing the tree notifies the parameters.
     replacingState.store (true);

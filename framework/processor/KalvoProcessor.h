@@ -227,6 +227,8 @@ private:
     void writeValueToTree (int parameterIndex, juce::UndoManager* undo);
     // The parameter's value in the tree, normalised; its default where the tree holds no number.
     float lastFiniteValue (const juce::RangedAudioParameter& parameter);
+    /** The parameters' IDs in parameter order: the product's, then "bypass". */
+    juce::StringArray parameterIds() const;
 
     std::atomic<bool> resetRequested { false };
     int samplesSinceRestart = 1 << 30;

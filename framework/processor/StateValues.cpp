@@ -1,5 +1,7 @@
 #include "StateValues.h"
 
+#include "StateIdentifiers.h"
+
 #include <cmath>
 #include <vector>
 
@@ -54,6 +56,24 @@ void keepFirstOfEachProperty (juce::ValueTree tree)
         }
         for (auto child : node)
             pending.push_back (child);
+    }
+}
+
+void putParametersInOrder (juce::ValueTree tree, const juce::StringArray& order)
+{
+    int next = 0;
+    for (const auto& id : order)
+    {
+        for (int i = next; i < tree.getNumChildren(); ++i)
+        {
+            const auto child = tree.getChild (i);
+            if (! child.hasType (ids::paramType) || child[ids::idProperty].toString() != id)
+                continue;
+            if (i != next)
+                tree.moveChild (i, next, nullptr);
+            ++next;
+            break;
+        }
     }
 }
 }

@@ -14,4 +14,9 @@ float readClampedFloat (const juce::var& stored, float lo, float hi, float fallb
     attribute gives a node two properties of one name; reads see the first, writes change
     the first, and a saved copy would still carry the other. */
 void keepFirstOfEachProperty (juce::ValueTree tree);
+
+/** Moves tree's PARAM children into the order of the IDs in order, ahead of every other child. The
+    parameter state makes them in its own order (by ID); a saved state lists them as the
+    parameters run. */
+void putParametersInOrder (juce::ValueTree tree, const juce::StringArray& order);
 }

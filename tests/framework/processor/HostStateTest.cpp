@@ -75,6 +75,32 @@ TEST (HostState, SavedFormCarriesVersionWriterAndAbChild)
     EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1), ab) << "the A/B child comes last";
 }
 
+TEST (HostState, ListsParametersInParameterOrderWithBypassLast)
+{
+    const auto savedIds = [] (KalvoProcessor& processor)
+    {
+        const auto block = saveState (processor);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        juce::StringArray found;
+        for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+            found.add (child->getStringAttribute ("id"));
+        return found;
+    };
+    TestProduct product;
+    juce::StringArray expected;
+    for (auto* p : product.getParameters())
+        expected.add (dynamic_cast<juce::RangedAudioParameter*> (p)->paramID);
+    ASSERT_EQ (expected[expected.size() - 1], "bypass");
+    EXPECT_EQ (savedIds (product), expected) << "a fresh instance";
+
+    // A state listing its parameters in another order (as earlier versions saved them by ID),
+    // with one missing and an unknown child first.
+    load (product, stateFromXml ("<KALVO_STATE stateVersion=\"1\"><OTHER/><PARAM id=\"p3\" value=\"1\"/>"
+                                 "<PARAM id=\"bypass\" value=\"0\"/><PARAM id=\"p10\" value=\"2\"/></KALVO_STATE>"));
+    EXPECT_EQ (savedIds (product), expected) << "after loading a state in another order";
+    EXPECT_FLOAT_EQ (product.getParameters()[9]->getValue(), 0.6f) << "p10 keeps its value";
+}
+
 TEST (HostState, UpgradesOnlyUnversionedStates)
 {
     struct Case { const char* name; const char* xml; int expectedCalls; };
