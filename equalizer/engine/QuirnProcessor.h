@@ -263,6 +263,10 @@ private:
     void recordCell (int cell, const GlidingBand* gliding);
     // Runs the recorded cells through the chain; returns the samples done.
     int runCellsInChain (float* left, float* right, int cells, bool stereoInput);
+    // Runs the recorded cells when the update of the cell after them has already changed the
+    // chained bands: each runs with the stage count it was recorded with (counts, one per
+    // chainBands entry), and keeps that update's design.
+    int runCellsBeforeUpdate (float* left, float* right, int cells, bool stereoInput, const int* counts);
     // The enable fade of a band that ran alone in the chain, over its input in fadeDryFrames.
     void mixAfterStages (BandState& band, int numSamples, bool stereoInput, int position);
     // One band the plain way, with its placement crossfade and the blow-up guard.
@@ -326,6 +330,15 @@ private:
     CellGlides cellGlides;
     BiquadSection cellTo[CellGlides::capacity];
     bool cellInterpolating[maxSteadyRun / subBlockLength][numBands] {};
+    // A chained band's design as an update left it, held while the cells before that update run.
+    struct HeldDesign
+    {
+        BiquadSection coefficients[CoefficientSet::maxSections], from[CoefficientSet::maxSections],
+            to[CoefficientSet::maxSections];
+        int count = 0;
+        bool interpolating = false;
+    };
+    HeldDesign heldDesigns[numBands];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuirnProcessor)
 };

@@ -375,13 +375,49 @@ int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, 
         {
             // This cell, already updated, runs on its own after those before it.
             installBatchedDesigns();
-            const int done = runCellsInChain (left, right, cell, stereoInput);
+            const int done = runCellsBeforeUpdate (left, right, cell, stereoInput, counts);
             processBands (left + done, stereoInput ? right + done : nullptr, subBlockLength, stereoInput, 0);
             return done + subBlockLength;
         }
         recordCell (cell, gliding);
     }
     return runCellsInChain (left, right, cells, stereoInput);
+}
+
+int QuirnProcessor::runCellsBeforeUpdate (float* left, float* right, int cells, bool stereoInput, const int* counts)
+{
+    // The chain and the guard's cell-by-cell fallback take the stage counts from the bands, and
+    // the fallback sets their coefficients cell by cell.
+    const int bandCount = chainBandCount;
+    for (int g = 0; g < bandCount; ++g)
+    {
+        auto& b = bands[static_cast<size_t> (chainBands[g])];
+        auto& held = heldDesigns[g];
+        for (int k = 0; k < CoefficientSet::maxSections; ++k)
+        {
+            held.coefficients[k] = b.cascade.stages[k].coefficients;
+            held.from[k] = b.fromCoefficients[k];
+            held.to[k] = b.toCoefficients[k];
+        }
+        held.count = b.cascade.count;
+        held.interpolating = b.interpolating;
+        b.cascade.count = counts[g];
+    }
+    const int done = runCellsInChain (left, right, cells, stereoInput);
+    for (int g = 0; g < bandCount; ++g)
+    {
+        auto& b = bands[static_cast<size_t> (chainBands[g])];
+        const auto& held = heldDesigns[g];
+        for (int k = 0; k < CoefficientSet::maxSections; ++k)
+        {
+            b.cascade.stages[k].coefficients = held.coefficients[k];
+            b.fromCoefficients[k] = held.from[k];
+            b.toCoefficients[k] = held.to[k];
+        }
+        b.cascade.count = held.count;
+        b.interpolating = held.interpolating;
+    }
+    return done;
 }
 
 void QuirnProcessor::recordCell (int cell, const GlidingBand* gliding)

@@ -146,6 +146,51 @@ TEST_P (GlidingCells, KeepTheDesignOfABandThatFiltersNoLane)
         << "the Side band's latest design";
 }
 
+// A 48 dB/oct bell gliding to 0 dB ends its glide as one flat section instead of four, in the
+// seventh cell of the block from sample 10240: the cells before it in that block, which ran
+// with four, keep their bits, and so do the band after it, whose stages follow its in the
+// chain. With a loud burst in the third of those cells the boosted band blows up there, and
+// the guard runs them again one by one; the flat design still follows them.
+TEST_P (GlidingCells, ABandThatChangesItsSectionCountInMidBlockGivesTheBitsOfOneCellAtATime)
+{
+    for (const bool burst : { false, true })
+    {
+        const auto run = [burst] (int blockSize)
+        {
+            BandRig rig (48000.0, 2048, 2);
+            for (const int band : { 0, 1 })
+            {
+                rig.set (band, "on", 1.0f);
+                rig.set (band, "freq", band == 0 ? 700.0f : 3000.0f);
+                rig.set (band, "gain", 6.0f);
+            }
+            rig.set (0, "bslope", 3.0f);
+            rig.processor->reset();
+            auto settle = noise (2, 1024, 0.5f);
+            rig.process (settle, 1024);
+            EXPECT_EQ (rig.band (0).cascade.count, 4);
+            rig.set (0, "gain", 0.0f);
+            rig.set (1, "gain", burst ? 30.0f : -4.0f);
+            auto glide = noise (2, 16384, 0.5f);
+            if (burst)
+                for (auto& channel : glide)
+                    for (size_t i = 10304; i < 10336; ++i)
+                        channel[i] *= 6000.0f;
+            rig.process (glide, blockSize);
+            EXPECT_EQ (rig.band (0).cascade.count, 1) << "the bell on 0 dB is one section";
+            return glide;
+        };
+        const auto cellByCell = run (32);
+        EXPECT_EQ (std::count (cellByCell[0].begin() + 10304, cellByCell[0].begin() + 10336, 0.0f), burst ? 32 : 0)
+            << "the guard silences the burst's cell";
+        const auto inBlocks = run (512);
+        for (size_t channel = 0; channel < 2; ++channel)
+            for (size_t i = 0; i < cellByCell[channel].size(); ++i)
+                ASSERT_EQ (inBlocks[channel][i], cellByCell[channel][i])
+                    << (burst ? "with" : "without") << " the burst: channel " << channel << ", sample " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Paths, GlidingCells, quirn::testing::everyKernelPath, quirn::testing::kernelPathName);
 
 } // namespace
