@@ -172,7 +172,9 @@ private:
     // Background (EqDisplayGrid.cpp).
     juce::String makeGridCacheKey (float scale) const;
     void paintGrid (juce::Graphics& g);
-    void paintDecibelGrid (juce::Graphics& g);
+    void paintDecibelLines (juce::Graphics& g);
+    // The right edge's dB ticks and the dB labels.
+    void paintDecibelScale (juce::Graphics& g);
     void paintFrequencyScale (juce::Graphics& g);
     void paintNoteGrid (juce::Graphics& g);
     void paintEmptyHint (juce::Graphics& g);

@@ -95,15 +95,17 @@ void EqDisplay::paintGrid (juce::Graphics& g)
         g.drawDashedLine ({ x, plotArea.getY() + 10.0f, x, plotArea.getBottom() - 26.0f }, majorDashes, 2, 1.0f);
     }
 
-    paintDecibelGrid (g);
+    // The note grid lies over the dB lines and under every scale's marks and labels.
+    paintDecibelLines (g);
     if (processor.showNoteGrid)
         paintNoteGrid (g);
     paintFrequencyScale (g);
+    paintDecibelScale (g);
     if (! anyBandOn())
         paintEmptyHint (g);
 }
 
-void EqDisplay::paintDecibelGrid (juce::Graphics& g)
+void EqDisplay::paintDecibelLines (juce::Graphics& g)
 {
     const auto range = displayRange;
     const auto step = decibelLineStep (range);
@@ -123,7 +125,12 @@ void EqDisplay::paintDecibelGrid (juce::Graphics& g)
             g.drawDashedLine ({ plotArea.getX() + 38.0f, y, plotArea.getRight() - 14.0f, y }, fineDashes, 2, 1.0f);
         }
     }
+}
 
+void EqDisplay::paintDecibelScale (juce::Graphics& g)
+{
+    const auto range = displayRange;
+    const auto step = decibelLineStep (range);
     const auto tickStep = range <= 12.0f ? 1.0f : 3.0f;
     for (auto t = -range; t <= range; t += tickStep)
     {
