@@ -43,7 +43,10 @@ bool AnalyzerFeed::pull (float minFrequency, float maxFrequency, int pointCount,
     if (source == nullptr || pointCount <= 0 || ! active)
         return false;
     engine.setPoints (minFrequency, maxFrequency, pointCount);
-    if (const auto rate = source->getSampleRate(); rate != sampleRate)
+    // Compared as analysed: a rate that is no number, which never equals itself, would
+    // otherwise count as a change on every frame and throw every sample away.
+    if (const auto rate = source->getSampleRate();
+        SpectrumEngine::usableSampleRate (rate) != SpectrumEngine::usableSampleRate (sampleRate))
     {
         // Samples and bins of the old rate read at the new one would show their spectrum at the wrong frequencies.
         sampleRate = rate;

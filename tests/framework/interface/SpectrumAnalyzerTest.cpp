@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace kalvo
@@ -262,6 +263,23 @@ TEST_F (SpectrumAnalyzerTest, ASampleRateChangeShowsNothingOfTheOldRateAtTheNewO
         ASSERT_LT (engine.getPeakCurve()[ghost], -60.0f) << "post peak hold at 167 Hz, frame " << i << " at 8 kHz";
     }
     EXPECT_GT (maxLevel (analyzer->getPostFeed()), -20.0f) << "the sine of the new rate is shown";
+}
+
+TEST_F (SpectrumAnalyzerTest, ARateThatIsNoNumberIsAnalysedAsTheLowestRate)
+{
+    pre.setSampleRate (std::numeric_limits<double>::quiet_NaN());
+    post.setSampleRate (std::numeric_limits<double>::quiet_NaN());
+    // At the 1000 Hz the analyzer takes instead, a sine of a tenth of the test rate is at 100 Hz.
+    SineSource tone { spectrumTestRate / 10.0, 0.5f };
+    for (int i = 0; i < 60; ++i)
+    {
+        pushBlock (pre, tone.next (samplesPerFrame));
+        pushBlock (post, tone.next (samplesPerFrame));
+        analyzer->advanceFrame (frameSeconds);
+    }
+    EXPECT_GT (maxLevel (analyzer->getPostFeed()), -60.0f) << "the sine is shown, far above the floor";
+    analyzer->setHoverX (xOf (100.0f));
+    EXPECT_NEAR (analyzer->getHoveredPeak().frequency, 100.0f, 1.0f) << "readout at 1000 Hz";
 }
 
 TEST_F (SpectrumAnalyzerTest, HoverFindsThePeakNearTheMouse)
