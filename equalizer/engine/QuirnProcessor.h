@@ -234,8 +234,9 @@ private:
     // All bands in order over one piece (QuirnProcessorChain.cpp); bands in a row that the
     // stage chain can run, steady, gliding, fading or dynamic, share one chain.
     void processBands (float* left, float* right, int numSamples, bool stereoInput, int position);
-    // Whether the chain can run the band: no crossfade, a placement it routes.
-    static bool runsInChain (const BandState& band, int numSamples, bool stereoInput);
+    // Whether the chain can run the band over a piece at position: no crossfade or structural
+    // fade in that cell, a placement it routes.
+    static bool runsInChain (const BandState& band, int numSamples, bool stereoInput, int position);
     // Runs the bands gathered in chainBands through the chain, then their detectors.
     void runChainedBands (float* left, float* right, int numSamples, bool stereoInput, int position);
     // Lays the chain out for layout: its stages with their taps and mixed lanes, and the detectors they feed.

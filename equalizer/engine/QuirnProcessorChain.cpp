@@ -156,13 +156,16 @@ void takeLayout (ChainLayout& layout, const Bands& bands, const int* order, int 
 }
 } // namespace
 
-inline bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput)
+inline bool QuirnProcessor::runsInChain (const BandState& b, int m, bool stereoInput, int pos)
 {
     const int mode = b.stereoMode;
     const bool routable = stereoInput || mode == placementStereo || mode == placementMid || mode == placementSide;
     // A longer band's fade mixes with a copy of its input, which holds one grid cell.
     const bool fadeFits = ! isFading (b) || b.cascade.count == 1 || m <= subBlockLength;
-    if (! (routable && b.cascadeFade >= 1.0f && fadeFits))
+    // A structural fade holds its cell-start progress for the whole cell: one that ends inside
+    // a cell still mixes in the rest of it.
+    const float structureFade = pos == 0 ? b.cascadeFade : b.cascadeFadeBase;
+    if (! (routable && structureFade >= 1.0f && fadeFits))
         return false;
     if (! b.dynamicActive)
         return true;
@@ -181,7 +184,7 @@ void QuirnProcessor::processBands (float* left, float* right, int m, bool stereo
         const bool xfade = crossfadeProgress[i] < 1.0f;
         if (! live && ! xfade)
             continue;
-        if (! xfade && runsInChain (b, m, stereoInput))
+        if (! xfade && runsInChain (b, m, stereoInput, pos))
         {
             if (pos == 0)
                 b.cascadeFadeBase = b.cascadeFade;
@@ -236,7 +239,22 @@ void QuirnProcessor::runChainedBands (float* left, float* right, int m, bool ste
     if (chainOnMidSide)
         convertMidSideFrames (chainFrames, m, false);
 
-    if (isRunaway (chainFrames, 2 * m))
+    if (isRunaway (chainFrames, 2 * m) && m > subBlockLength)
+    {
+        // A steady stretch runs again cell by cell, from the states it started with: only the
+        // cell that blew up leaves the chain, as in blocks of one cell.
+        const int count = chainBandCount;
+        int order[numBands];
+        std::copy (chainBands, chainBands + count, order);
+        for (int start = 0; start < m; start += subBlockLength)
+        {
+            std::copy (order, order + count, chainBands);
+            chainBandCount = count;
+            runChainedBands (left + start, stereoInput ? right + start : nullptr, std::min (subBlockLength, m - start),
+                             stereoInput, 0);
+        }
+    }
+    else if (isRunaway (chainFrames, 2 * m))
     {
         // Something blew up: run the bands one by one, so that the guard finds the culprit.
         for (int g = 0; g < chainBandCount; ++g)
@@ -310,7 +328,7 @@ bool QuirnProcessor::bandOnlyGlides (int i, const BandTargets& t, bool stereoInp
     const bool mayBeDynamic = b.dynamicActive || (typeHasDynamics (t.type) && t.dynamicRange != 0.0f);
     return b.enable >= 1.0f && b.enableStart >= 1.0f && b.designed && b.cascade.count > 0 && ! mayBeDynamic
            && t.type == b.designedType && t.slope == b.designedSlope && t.bellSlope == b.designedBellSlope
-           && ! onMidSide (b.stereoMode, stereoInput) && runsInChain (b, subBlockLength, stereoInput);
+           && ! onMidSide (b.stereoMode, stereoInput) && runsInChain (b, subBlockLength, stereoInput, 0);
 }
 
 int QuirnProcessor::runGlidingCells (float* left, float* right, int numSamples, bool stereoInput,

@@ -49,7 +49,7 @@ TEST_P (BlowUpGuard, SilencesTheRunawayPieceAndRecoversFromRest)
 // silences only the cell it happens in, and the band goes on from rest in the next.
 TEST_P (BlowUpGuard, SilencesOnlyTheCellOfARunawayInASteadyStretch)
 {
-    const auto run = [] (int placement, bool spike)
+    const auto run = [] (int placement, bool spike, int blockSize = 512)
     {
         BandRig rig;
         rig.set (0, "on", 1.0f);
@@ -61,11 +61,12 @@ TEST_P (BlowUpGuard, SilencesOnlyTheCellOfARunawayInASteadyStretch)
         auto signal = quirn::testing::sine (2, 512, 1000.0, rig.sampleRate, 0.1f);
         if (spike)
             signal[0][300] = signal[1][300] = 100000.0f;
-        rig.process (signal);
+        rig.process (signal, blockSize);
         return signal;
     };
     const auto clean = run (GetParam(), false);
     const auto spiked = run (GetParam(), true);
+    EXPECT_EQ (spiked, run (GetParam(), true, 32)) << "the stretch gives the bits of blocks of one cell";
     const int spikeCell = 300 / 32;
     for (int cell = 0; cell < 512 / 32; ++cell)
     {
@@ -80,7 +81,7 @@ TEST_P (BlowUpGuard, SilencesOnlyTheCellOfARunawayInASteadyStretch)
         if (cell == spikeCell)
             EXPECT_TRUE (silent) << "the cell of the runaway, " << cell << ", is silent";
         else if (cell < spikeCell)
-            EXPECT_LT (change, 1.0e-6f) << "cell " << cell << " before the runaway is untouched, but for rounding";
+            EXPECT_EQ (change, 0.0f) << "cell " << cell << " before the runaway is untouched";
         else
             EXPECT_FALSE (silent) << "cell " << cell << " after the runaway plays on from rest";
     }

@@ -118,5 +118,37 @@ TEST_P (RandomEditsBlockSizes, GiveTheSameBitsWhateverTheHostBlockSizes)
         }
 }
 
+// A structural fade ends inside a grid cell at 44.1 kHz (882 samples), and at 96 kHz too,
+// where its steps add up to a little less than one. The rest of that cell still fades, so a
+// host block that ends inside the cell changes nothing.
+TEST_P (RandomEditsBlockSizes, AStructuralFadeThatEndsInsideACellGivesTheSameBits)
+{
+    for (const double rate : { 44100.0, 96000.0 })
+    {
+        const auto run = [rate] (const std::function<int (int)>& sizes)
+        {
+            BandRig rig (rate, 2048, 2);
+            for (const int band : { 0, 1 })
+            {
+                rig.set (band, "on", 1.0f);
+                rig.set (band, "freq", band == 0 ? 1000.0f : 4000.0f);
+                rig.set (band, "gain", band == 0 ? 6.0f : -3.0f);
+            }
+            rig.processor->reset();
+            auto head = levelSteppedNoise (2, 512);
+            rig.process (head, 512);
+            rig.set (0, "type", 2.0f);
+            auto signal = levelSteppedNoise (2, 8192);
+            rig.process (signal, sizes);
+            return signal;
+        };
+        const auto cellByCell = run ([] (int) { return 32; });
+        const auto split = run ([] (int i) { return i % 2 == 0 ? 7 : 57; });
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t i = 0; i < split[c].size(); ++i)
+                ASSERT_EQ (split[c][i], cellByCell[c][i]) << rate << " Hz: channel " << c << ", sample " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Paths, RandomEditsBlockSizes, quirn::testing::everyKernelPath, quirn::testing::kernelPathName);
 } // namespace randomEditSplits
