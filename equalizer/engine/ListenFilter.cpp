@@ -3,6 +3,7 @@
 #include "equalizer/engine/FilterSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quirn
 {
@@ -24,28 +25,40 @@ ListenSettings chooseListenSettings (int type, float scaledGainDb, float q)
     return settings;
 }
 
-void runListenFilter (Svf& filter, float& mix, float target, float step,
-                      juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>* dry)
+void runListenFilter (Svf& filter, float& mix, float target, float step, juce::AudioBuffer<float>& buffer,
+                      const juce::AudioBuffer<float>* dry, ListenSwitch& handover, const juce::AudioBuffer<float>* outgoingDry)
 {
     const int channels = std::min (buffer.getNumChannels(), 2);
     const int samples = buffer.getNumSamples();
     float* out[2] {};
     const float* in[2] {};
+    const float* outgoingIn[2] {};
     for (int c = 0; c < channels; ++c)
     {
         out[c] = buffer.getWritePointer (c);
         in[c] = dry != nullptr ? dry->getReadPointer (c) : out[c];
+        outgoingIn[c] = outgoingDry != nullptr ? outgoingDry->getReadPointer (c) : out[c];
     }
 
     float m = mix;
     for (int i = 0; i < samples; ++i)
     {
         m = m < target ? std::min (m + step, target) : std::max (m - step, target);
+        const bool handing = handover.remaining > 0;
+        const float w = handing ? 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi
+                                                          * (1.0f - (float) handover.remaining / (float) handover.length))
+                                : 1.0f;
         for (int c = 0; c < channels; ++c)
         {
-            const float y = stepSvf (filter, c, in[c][i]);
+            auto y = stepSvf (filter, c, in[c][i]);
+            if (handing)
+            {
+                const float old = stepSvf (handover.outgoing, c, outgoingIn[c][i]);
+                y = old + (y - old) * w;
+            }
             out[c][i] += (y - out[c][i]) * m;
         }
+        handover.remaining -= handing ? 1 : 0;
     }
     mix = m;
 }

@@ -9,6 +9,7 @@
 #include "CoefficientSet.h"
 #include "DetectorBank.h"
 #include "GlideExponentials.h"
+#include "ListenFilter.h"
 #include "OutputGain.h"
 #include "StageChain.h"
 #include "Svf.h"
@@ -113,6 +114,8 @@ public:
     int listenedMode = -1;
     /** The listen filter takes the unprocessed input. */
     bool listenDryInput = false;
+    /** The handover from the filter of the band or mode listened to before. */
+    ListenSwitch listenSwitch;
 
 private:
     void prepareEffect (double sampleRate, int maximumBlockSize) override;

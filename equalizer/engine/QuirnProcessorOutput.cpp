@@ -27,6 +27,7 @@ void QuirnProcessor::prepareOutputStages (double newSampleRate)
     listenMix = 0.0f;
     listenFilter.sampleRate = newSampleRate;
     resetSvf (listenFilter);
+    listenSwitch.remaining = 0;
     autoGainSignature.fill (signatureCleared);
     autoGainDb.store (0.0f);
     outputGain.reset (newSampleRate, outputGainRampSeconds);
@@ -35,6 +36,7 @@ void QuirnProcessor::prepareOutputStages (double newSampleRate)
 void QuirnProcessor::resetOutputStages()
 {
     resetSvf (listenFilter);
+    listenSwitch.remaining = 0;
     listenMix = 0.0f;
 }
 
@@ -71,12 +73,18 @@ void QuirnProcessor::applySolo (juce::AudioBuffer<float>& buffer)
         const auto settings = chooseListenSettings (p.type->getIndex(),
                                                     p.gain->get() * gainScaleParameter->get() / 100.0f,
                                                     p.q->get());
-        listenDryInput = settings.dryInput;
         const int key = settings.mode + (settings.dryInput ? 8 : 0);
-        // A new band or mode starts from a cleared filter only when nothing is heard yet:
-        // while the mix is up, the filter's states carry on, so the switch does not click.
-        if ((band != listenedBand || key != listenedMode) && listenMix <= 0.0f)
+        // A new band or mode starts from a cleared filter. While the filter is heard, the one
+        // before goes on and hands over to it over the listen fade, so that the switch does
+        // not click: the old states would ring through a design they were not made for.
+        if (band != listenedBand || key != listenedMode)
+        {
+            if (listenMix > 0.0f)
+                listenSwitch = { listenFilter, listenDryInput, std::max (1, (int) std::lround (fs * listenFadeSeconds)),
+                                 std::max (1, (int) std::lround (fs * listenFadeSeconds)) };
             resetSvf (listenFilter);
+        }
+        listenDryInput = settings.dryInput;
         listenedBand = band;
         listenedMode = key;
         designSvf (listenFilter, settings.mode, std::min (0.45f * fs, p.freq->get()), settings.q);
@@ -87,7 +95,8 @@ void QuirnProcessor::applySolo (juce::AudioBuffer<float>& buffer)
         target = 0.0f;
 
     runListenFilter (listenFilter, listenMix, target, 1.0f / (fs * listenFadeSeconds), buffer,
-                     listenDryInput && dryCaptured ? &dryScratch : nullptr);
+                     listenDryInput && dryCaptured ? &dryScratch : nullptr, listenSwitch,
+                     listenSwitch.outgoingDryInput && dryCaptured ? &dryScratch : nullptr);
     if (listenMix <= 0.0f)
         listenedBand = -1;
 }

@@ -139,8 +139,37 @@ TEST_P (ListenSwitch, GoesOnWithoutAStep)
         << c.name << ": largest step at the switch, against the listened tone's own " << steady;
 }
 
+// A resonant bell listened to, then one of low Q at the same frequency, with a tone on it:
+// the states of the resonant filter would ring out through the broad one. The handover from
+// the filter before keeps the switch within the steps of the tone as either filter plays it.
+TEST (ListenSwitch, FromAResonantBandToABroadOneHandsOverWithoutABurst)
+{
+    BandRig rig (fs);
+    for (int band = 0; band < 2; ++band)
+    {
+        rig.set (band, "on", 1.0f);
+        rig.set (band, "freq", 1000.0f);
+        rig.set (band, "gain", 6.0f);
+        rig.set (band, "q", band == 0 ? 8.0f : 1.0f);
+    }
+    constexpr int half = 4800;
+    auto signal = sine (2, 3 * half, 1000.0, fs, 0.5f);
+    rig.processor->soloBand.store (0);
+    rig.process (signal, [&] (int index)
+    {
+        if (index == 1)
+            rig.processor->soloBand.store (1);
+        return half;
+    });
+    const auto& out = signal[0];
+    const float steady = std::max (largestStep (out, half / 2, half), largestStep (out, 2 * half + half / 2, 3 * half));
+    EXPECT_LT (largestStep (out, half, half + 2048), 1.5f * steady)
+        << "largest step after the switch, against the tone's own " << steady << " through either band";
+}
+
 INSTANTIATE_TEST_SUITE_P (Switches, ListenSwitch, ::testing::Values (
     SwitchCase { "ToAnotherBand", 1, 0.5f },
-    SwitchCase { "ToTheDryInputAsTheGainTurnsNegative", 0, -0.5f }),
+    SwitchCase { "ToTheDryInputAsTheGainTurnsNegative", 0, -0.5f },
+    SwitchCase { "ToAnotherBandThatCuts", 1, -6.0f }),
     [] (const auto& row) { return std::string (row.param.name); });
 } // namespace
