@@ -80,8 +80,10 @@ void QuirnProcessor::applySolo (juce::AudioBuffer<float>& buffer)
         if (band != listenedBand || key != listenedMode)
         {
             if (listenMix > 0.0f)
-                listenSwitch = { listenFilter, listenDryInput, std::max (1, (int) std::lround (fs * listenFadeSeconds)),
-                                 std::max (1, (int) std::lround (fs * listenFadeSeconds)) };
+            {
+                const int handover = std::max (1, (int) std::lround (fs * listenFadeSeconds));
+                listenSwitch = { listenFilter, listenDryInput, handover, handover };
+            }
             resetSvf (listenFilter);
         }
         listenDryInput = settings.dryInput;
