@@ -14,6 +14,11 @@ constexpr float autoGainLimitDb = 18.0f;
 constexpr float signatureCleared = -1.0e9f;
 constexpr float listenFadeSeconds = 0.015f;
 
+bool sameCoefficients (const SvfCoefficients& a, const SvfCoefficients& b)
+{
+    return a.a1 == b.a1 && a.a2 == b.a2 && a.a3 == b.a3 && a.m0 == b.m0 && a.m1 == b.m1 && a.m2 == b.m2;
+}
+
 bool bandEnabled (const BandParameters& p)
 {
     return p.on->get() && ! p.byp->get();
@@ -74,22 +79,24 @@ void QuirnProcessor::applySolo (juce::AudioBuffer<float>& buffer)
                                                     p.gain->get() * gainScaleParameter->get() / 100.0f,
                                                     p.q->get());
         const int key = settings.mode + (settings.dryInput ? 8 : 0);
+        const bool switched = band != listenedBand || key != listenedMode;
+        auto designed = listenFilter;
+        designSvf (designed, settings.mode, std::min (0.45f * fs, p.freq->get()), settings.q);
         // A new band or mode starts from a cleared filter. While the filter is heard, the one
-        // before goes on and hands over to it over the listen fade, so that the switch does
-        // not click: the old states would ring through a design they were not made for.
-        if (band != listenedBand || key != listenedMode)
+        // before goes on with its design and hands over to the new one over the listen fade,
+        // on a switch and on any new design of the band: states ringing through a design they
+        // were not made for (a Q that jumps down, say) would burst.
+        if ((switched || ! sameCoefficients (designed.coefficients, listenFilter.coefficients)) && listenMix > 0.0f)
         {
-            if (listenMix > 0.0f)
-            {
-                const int handover = std::max (1, (int) std::lround (fs * listenFadeSeconds));
-                listenSwitch = { listenFilter, listenDryInput, handover, handover };
-            }
-            resetSvf (listenFilter);
+            const int handover = std::max (1, (int) std::lround (fs * listenFadeSeconds));
+            listenSwitch = { listenFilter, listenDryInput, handover, handover };
         }
+        if (switched)
+            resetSvf (designed);
+        listenFilter = designed;
         listenDryInput = settings.dryInput;
         listenedBand = band;
         listenedMode = key;
-        designSvf (listenFilter, settings.mode, std::min (0.45f * fs, p.freq->get()), settings.q);
     }
     else if (listenMix <= 0.0f)
         return;

@@ -167,6 +167,30 @@ TEST (ListenSwitch, FromAResonantBandToABroadOneHandsOverWithoutABurst)
         << "largest step after the switch, against the tone's own " << steady << " through either band";
 }
 
+// The listened band's Q jumps from 12 to its least while a tone plays at its centre: the
+// resonant states would burst through the broad design. The filter as it was hands over.
+TEST (ListenSwitch, AJumpOfTheListenedBandsQHandsOverWithoutABurst)
+{
+    BandRig rig (fs);
+    rig.set (0, "on", 1.0f);
+    rig.set (0, "freq", 1000.0f);
+    rig.set (0, "gain", 12.0f);
+    rig.set (0, "q", 12.0f);
+    constexpr int half = 4800;
+    auto signal = sine (2, 3 * half, 1000.0, fs, 0.5f);
+    rig.processor->soloBand.store (0);
+    rig.process (signal, [&] (int index)
+    {
+        if (index == 1)
+            rig.set (0, "q", 0.025f);
+        return half;
+    });
+    const auto& out = signal[0];
+    const float steady = std::max (largestStep (out, half / 2, half), largestStep (out, 2 * half + half / 2, 3 * half));
+    EXPECT_LT (largestStep (out, half, half + 2048), 1.5f * steady)
+        << "largest step after the jump, against the tone's own " << steady << " at either Q";
+}
+
 INSTANTIATE_TEST_SUITE_P (Switches, ListenSwitch, ::testing::Values (
     SwitchCase { "ToAnotherBand", 1, 0.5f },
     SwitchCase { "ToTheDryInputAsTheGainTurnsNegative", 0, -0.5f },
