@@ -25,11 +25,10 @@ ListenSettings chooseListenSettings (int type, float scaledGainDb, float q)
     return settings;
 }
 
-void runListenFilter (Svf& filter, float& mix, float target, float step, juce::AudioBuffer<float>& buffer,
+void runListenFilter (Svf& filter, float& mix, float target, float step, juce::AudioBuffer<float>& buffer, int start, int count,
                       const juce::AudioBuffer<float>* dry, ListenSwitch& handover, const juce::AudioBuffer<float>* outgoingDry)
 {
     const int channels = std::min (buffer.getNumChannels(), 2);
-    const int samples = buffer.getNumSamples();
     float* out[2] {};
     const float* in[2] {};
     const float* outgoingIn[2] {};
@@ -41,7 +40,7 @@ void runListenFilter (Svf& filter, float& mix, float target, float step, juce::A
     }
 
     float m = mix;
-    for (int i = 0; i < samples; ++i)
+    for (int i = start; i < start + count; ++i)
     {
         m = m < target ? std::min (m + step, target) : std::max (m - step, target);
         const bool handing = handover.remaining > 0;

@@ -33,10 +33,10 @@ struct ListenSwitch
 };
 
 // Fades mix toward target by step per sample (without passing it) and blends the first
-// two channels of buffer toward the listen filter's output by mix. The filter is fed by
+// two channels of buffer, over count samples from start, toward the listen filter's output by mix. The filter is fed by
 // dry (same layout) when given, else by the buffer itself; a running switch's outgoing filter
 // by dry when it was fed so and dry is given (outgoingDry), else by the buffer.
-void runListenFilter (Svf& filter, float& mix, float target, float step, juce::AudioBuffer<float>& buffer,
+void runListenFilter (Svf& filter, float& mix, float target, float step, juce::AudioBuffer<float>& buffer, int start, int count,
                       const juce::AudioBuffer<float>* dry, ListenSwitch& handover, const juce::AudioBuffer<float>* outgoingDry);
 
 } // namespace quirn

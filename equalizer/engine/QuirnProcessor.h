@@ -285,6 +285,9 @@ private:
     // Listening, auto gain and output gain over the block, after the bands.
     void processOutputStages (juce::AudioBuffer<float>& buffer);
     void applySolo (juce::AudioBuffer<float>& buffer);
+    // Designs the listen filter for the band, cleared on a switch of band or mode, and hands
+    // over from the filter as it was while it is heard.
+    void designListenFilter (int band, float fs);
     // Re-estimates the auto gain when its inputs changed; returns the gain to apply in dB.
     float updateAutoGain (bool monoInput);
 

@@ -70,44 +70,58 @@ void QuirnProcessor::applySolo (juce::AudioBuffer<float>& buffer)
 {
     const auto fs = static_cast<float> (currentSampleRate);
     const int band = blockSoloBand;
-    float target = 1.0f;
     // No filter can be designed for a rate that is not finite and above zero: nothing is listened to.
-    if (band >= 0 && band < numBands && bandParameters[(size_t) band].on->get() && isUsableSampleRate (currentSampleRate))
-    {
-        const auto& p = bandParameters[(size_t) band];
-        const auto settings = chooseListenSettings (p.type->getIndex(),
-                                                    p.gain->get() * gainScaleParameter->get() / 100.0f,
-                                                    p.q->get());
-        const int key = settings.mode + (settings.dryInput ? 8 : 0);
-        const bool switched = band != listenedBand || key != listenedMode;
-        auto designed = listenFilter;
-        designSvf (designed, settings.mode, std::min (0.45f * fs, p.freq->get()), settings.q);
-        // A new band or mode starts from a cleared filter. While the filter is heard, the one
-        // before goes on with its design and hands over to the new one over the listen fade,
-        // on a switch and on any new design of the band: states ringing through a design they
-        // were not made for (a Q that jumps down, say) would burst.
-        if ((switched || ! sameCoefficients (designed.coefficients, listenFilter.coefficients)) && listenMix > 0.0f)
-        {
-            const int handover = std::max (1, (int) std::lround (fs * listenFadeSeconds));
-            listenSwitch = { listenFilter, listenDryInput, handover, handover };
-        }
-        if (switched)
-            resetSvf (designed);
-        listenFilter = designed;
-        listenDryInput = settings.dryInput;
-        listenedBand = band;
-        listenedMode = key;
-    }
-    else if (listenMix <= 0.0f)
+    const bool listening = band >= 0 && band < numBands && bandParameters[(size_t) band].on->get()
+                           && isUsableSampleRate (currentSampleRate);
+    if (! listening && listenMix <= 0.0f)
         return;
-    else
-        target = 0.0f;
 
-    runListenFilter (listenFilter, listenMix, target, 1.0f / (fs * listenFadeSeconds), buffer,
-                     listenDryInput && dryCaptured ? &dryScratch : nullptr, listenSwitch,
-                     listenSwitch.outgoingDryInput && dryCaptured ? &dryScratch : nullptr);
+    const int samples = buffer.getNumSamples();
+    for (int start = 0; start < samples;)
+    {
+        // One handover at a time: a change while one runs is taken at the sample where it
+        // ends (at most the listen fade later), so that nothing still fading out is dropped.
+        if (listening && listenSwitch.remaining <= 0)
+            designListenFilter (band, fs);
+        const int count = listening && listenSwitch.remaining > 0 ? std::min (listenSwitch.remaining, samples - start)
+                                                                   : samples - start;
+        runListenFilter (listenFilter, listenMix, listening ? 1.0f : 0.0f, 1.0f / (fs * listenFadeSeconds), buffer, start,
+                         count, listenDryInput && dryCaptured ? &dryScratch : nullptr, listenSwitch,
+                         listenSwitch.outgoingDryInput && dryCaptured ? &dryScratch : nullptr);
+        start += count;
+    }
     if (listenMix <= 0.0f)
+    {
+        // Nothing is heard: the next listen starts afresh, with no handover left over.
         listenedBand = -1;
+        listenSwitch.remaining = 0;
+    }
+}
+
+void QuirnProcessor::designListenFilter (int band, float fs)
+{
+    const auto& p = bandParameters[(size_t) band];
+    const auto settings = chooseListenSettings (p.type->getIndex(), p.gain->get() * gainScaleParameter->get() / 100.0f,
+                                                p.q->get());
+    const int key = settings.mode + (settings.dryInput ? 8 : 0);
+    const bool switched = band != listenedBand || key != listenedMode;
+    auto designed = listenFilter;
+    designSvf (designed, settings.mode, std::min (0.45f * fs, p.freq->get()), settings.q);
+    // A new band or mode starts from a cleared filter. While the filter is heard, the one
+    // before goes on with its design and hands over to the new one over the listen fade,
+    // on a switch and on any new design of the band: states ringing through a design they
+    // were not made for (a Q that jumps down, say) would burst.
+    if ((switched || ! sameCoefficients (designed.coefficients, listenFilter.coefficients)) && listenMix > 0.0f)
+    {
+        const int handover = std::max (1, (int) std::lround (fs * listenFadeSeconds));
+        listenSwitch = { listenFilter, listenDryInput, handover, handover };
+    }
+    if (switched)
+        resetSvf (designed);
+    listenFilter = designed;
+    listenDryInput = settings.dryInput;
+    listenedBand = band;
+    listenedMode = key;
 }
 
 float QuirnProcessor::updateAutoGain (bool monoInput)

@@ -191,6 +191,62 @@ TEST (ListenSwitch, AJumpOfTheListenedBandsQHandsOverWithoutABurst)
         << "largest step after the jump, against the tone's own " << steady << " at either Q";
 }
 
+// Switches back and forth within one listen fade: the second waits for the first handover's
+// end instead of dropping what still fades out.
+TEST (ListenSwitch, ASecondSwitchWithinTheHandoverWaitsForItsEnd)
+{
+    BandRig rig (fs);
+    for (int band = 0; band < 2; ++band)
+    {
+        rig.set (band, "on", 1.0f);
+        rig.set (band, "freq", band == 0 ? 1000.0f : 3000.0f);
+        rig.set (band, "gain", 6.0f);
+        rig.set (band, "q", band == 0 ? 8.0f : 1.0f);
+    }
+    auto signal = sine (2, 9600, 1000.0, fs, 0.5f);
+    rig.processor->soloBand.store (0);
+    rig.process (signal, [&] (int index)
+    {
+        if (index == 75)
+            rig.processor->soloBand.store (1);
+        if (index == 77)
+            rig.processor->soloBand.store (0);
+        return 64;
+    });
+    const auto& out = signal[0];
+    const float steady = std::max (largestStep (out, 2400, 4800), largestStep (out, 8000, 9600));
+    EXPECT_LT (largestStep (out, 4800, 8000), 1.5f * steady)
+        << "largest step after switching to band 2 and back 128 samples later, against the tone's own " << steady;
+}
+
+// A handover under way when the listening stops leaves nothing behind: the next listen, of
+// another band on a silent input, starts from a cleared filter and stays silent.
+TEST (ListenSwitch, AHandoverCutShortByTheEndOfListeningLeavesNothingBehind)
+{
+    BandRig rig (fs);
+    for (int band = 0; band < 3; ++band)
+    {
+        rig.set (band, "on", 1.0f);
+        rig.set (band, "freq", 1000.0f);
+        rig.set (band, "gain", 6.0f);
+    }
+    rig.set (0, "q", 12.0f);
+    // The tone plays on while the listening fades out in blocks shorter than the handover,
+    // then stops.
+    auto signal = sine (2, 240 + 48 + 4800 + 960, 1000.0, fs, 0.5f);
+    for (auto& channel : signal)
+        std::fill (channel.begin() + 1200, channel.end(), 0.0f);
+    rig.process (signal, [&] (int index)
+    {
+        rig.processor->soloBand.store (index == 0 ? 0 : index == 1 ? 1 : index < 12 ? -1 : 2);
+        return index == 0 ? 240 : index == 1 ? 48 : 480;
+    });
+    float peak = 0.0f;
+    for (size_t i = 5088; i < signal[0].size(); ++i)
+        peak = std::max (peak, std::abs (signal[0][i]));
+    EXPECT_LT (peak, 1.0e-6f) << "the listen of band 3 on silence";
+}
+
 INSTANTIATE_TEST_SUITE_P (Switches, ListenSwitch, ::testing::Values (
     SwitchCase { "ToAnotherBand", 1, 0.5f },
     SwitchCase { "ToTheDryInputAsTheGainTurnsNegative", 0, -0.5f },

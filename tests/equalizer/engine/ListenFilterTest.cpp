@@ -53,13 +53,13 @@ TEST (ListenFilter, FadesInOverItsStepsAndBlendsTowardTheFilter)
 
     float mix = 0.0f;
     ListenSwitch none;
-    runListenFilter (passThrough, mix, 1.0f, 0.25f, buffer, &dry, none, nullptr);
+    runListenFilter (passThrough, mix, 1.0f, 0.25f, buffer, 0, buffer.getNumSamples(), &dry, none, nullptr);
     const float expected[] { 0.25f, 0.5f, 0.75f, 1.0f, 1.0f };
     for (int i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ (buffer.getSample (1, i), expected[i]) << "mix after " << i + 1 << " steps of 0.25";
     EXPECT_EQ (mix, 1.0f) << "the mix stops at its target";
 
-    runListenFilter (passThrough, mix, 0.0f, 0.5f, buffer, nullptr, none, nullptr);
+    runListenFilter (passThrough, mix, 0.0f, 0.5f, buffer, 0, buffer.getNumSamples(), nullptr, none, nullptr);
     EXPECT_EQ (mix, 0.0f) << "fades back out without passing zero";
 }
 } // namespace
