@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -97,6 +98,15 @@ float largestStep (const std::vector<float>& x, size_t from, size_t to)
     return step;
 }
 
+// Turns a band on as a bell (its default type).
+void setBell (BandRig& rig, int band, float freq, float gainDb, float q)
+{
+    rig.set (band, "on", 1.0f);
+    rig.set (band, "freq", freq);
+    rig.set (band, "gain", gainDb);
+    rig.set (band, "q", q);
+}
+
 struct SwitchCase
 {
     const char* name;
@@ -113,13 +123,8 @@ TEST_P (ListenSwitch, GoesOnWithoutAStep)
 {
     const auto& c = GetParam();
     BandRig rig (fs);
-    for (int band = 0; band < 2; ++band)
-    {
-        rig.set (band, "on", 1.0f);
-        rig.set (band, "freq", band == 0 ? 1000.0f : 1200.0f);
-        rig.set (band, "gain", 0.5f);
-        rig.set (band, "q", 2.0f);
-    }
+    setBell (rig, 0, 1000.0f, 0.5f, 2.0f);
+    setBell (rig, 1, 1200.0f, 0.5f, 2.0f);
     constexpr int half = 4800;
     auto signal = sine (2, 2 * half, 1100.0, fs, 0.25f);
     rig.processor->soloBand.store (0);
@@ -139,32 +144,42 @@ TEST_P (ListenSwitch, GoesOnWithoutAStep)
         << c.name << ": largest step at the switch, against the listened tone's own " << steady;
 }
 
+// The largest step of the output in the 2048 samples after a change, and the tone's own
+// largest step before it and at the end.
+struct StepsAroundAChange
+{
+    float afterTheChange;
+    float steady;
+};
+
+// A 1 kHz tone through three 0.1 s blocks with band 1 listened to; change comes before the second.
+StepsAroundAChange listenThroughAChange (BandRig& rig, const std::function<void()>& change)
+{
+    constexpr int third = 4800;
+    auto signal = sine (2, 3 * third, 1000.0, fs, 0.5f);
+    rig.processor->soloBand.store (0);
+    rig.process (signal, [&] (int index)
+    {
+        if (index == 1)
+            change();
+        return third;
+    });
+    const auto& out = signal[0];
+    return { largestStep (out, third, third + 2048),
+             std::max (largestStep (out, third / 2, third), largestStep (out, 2 * third + third / 2, 3 * third)) };
+}
+
 // A resonant bell listened to, then one of low Q at the same frequency, with a tone on it:
 // the states of the resonant filter would ring out through the broad one. The handover from
 // the filter before keeps the switch within the steps of the tone as either filter plays it.
 TEST (ListenSwitch, FromAResonantBandToABroadOneHandsOverWithoutABurst)
 {
     BandRig rig (fs);
-    for (int band = 0; band < 2; ++band)
-    {
-        rig.set (band, "on", 1.0f);
-        rig.set (band, "freq", 1000.0f);
-        rig.set (band, "gain", 6.0f);
-        rig.set (band, "q", band == 0 ? 8.0f : 1.0f);
-    }
-    constexpr int half = 4800;
-    auto signal = sine (2, 3 * half, 1000.0, fs, 0.5f);
-    rig.processor->soloBand.store (0);
-    rig.process (signal, [&] (int index)
-    {
-        if (index == 1)
-            rig.processor->soloBand.store (1);
-        return half;
-    });
-    const auto& out = signal[0];
-    const float steady = std::max (largestStep (out, half / 2, half), largestStep (out, 2 * half + half / 2, 3 * half));
-    EXPECT_LT (largestStep (out, half, half + 2048), 1.5f * steady)
-        << "largest step after the switch, against the tone's own " << steady << " through either band";
+    setBell (rig, 0, 1000.0f, 6.0f, 8.0f);
+    setBell (rig, 1, 1000.0f, 6.0f, 1.0f);
+    const auto steps = listenThroughAChange (rig, [&] { rig.processor->soloBand.store (1); });
+    EXPECT_LT (steps.afterTheChange, 1.5f * steps.steady)
+        << "largest step after the switch, against the tone's own " << steps.steady << " through either band";
 }
 
 // The listened band's Q jumps from 12 to its least while a tone plays at its centre: the
@@ -172,37 +187,19 @@ TEST (ListenSwitch, FromAResonantBandToABroadOneHandsOverWithoutABurst)
 TEST (ListenSwitch, AJumpOfTheListenedBandsQHandsOverWithoutABurst)
 {
     BandRig rig (fs);
-    rig.set (0, "on", 1.0f);
-    rig.set (0, "freq", 1000.0f);
-    rig.set (0, "gain", 12.0f);
-    rig.set (0, "q", 12.0f);
-    constexpr int half = 4800;
-    auto signal = sine (2, 3 * half, 1000.0, fs, 0.5f);
-    rig.processor->soloBand.store (0);
-    rig.process (signal, [&] (int index)
-    {
-        if (index == 1)
-            rig.set (0, "q", 0.025f);
-        return half;
-    });
-    const auto& out = signal[0];
-    const float steady = std::max (largestStep (out, half / 2, half), largestStep (out, 2 * half + half / 2, 3 * half));
-    EXPECT_LT (largestStep (out, half, half + 2048), 1.5f * steady)
-        << "largest step after the jump, against the tone's own " << steady << " at either Q";
+    setBell (rig, 0, 1000.0f, 12.0f, 12.0f);
+    const auto steps = listenThroughAChange (rig, [&] { rig.set (0, "q", 0.025f); });
+    EXPECT_LT (steps.afterTheChange, 1.5f * steps.steady)
+        << "largest step after the jump, against the tone's own " << steps.steady << " at either Q";
 }
 
-// Switches back and forth within one listen fade: the second waits for the first handover's
-// end instead of dropping what still fades out.
-TEST (ListenSwitch, ASecondSwitchWithinTheHandoverWaitsForItsEnd)
+// Switches back and forth within one listen fade: the second is taken where the first
+// handover ends instead of dropping what still fades out.
+TEST (ListenSwitch, ASecondSwitchWithinTheHandoverIsTakenAtItsEnd)
 {
     BandRig rig (fs);
-    for (int band = 0; band < 2; ++band)
-    {
-        rig.set (band, "on", 1.0f);
-        rig.set (band, "freq", band == 0 ? 1000.0f : 3000.0f);
-        rig.set (band, "gain", 6.0f);
-        rig.set (band, "q", band == 0 ? 8.0f : 1.0f);
-    }
+    setBell (rig, 0, 1000.0f, 6.0f, 8.0f);
+    setBell (rig, 1, 3000.0f, 6.0f, 1.0f);
     auto signal = sine (2, 9600, 1000.0, fs, 0.5f);
     rig.processor->soloBand.store (0);
     rig.process (signal, [&] (int index)
@@ -224,13 +221,9 @@ TEST (ListenSwitch, ASecondSwitchWithinTheHandoverWaitsForItsEnd)
 TEST (ListenSwitch, AHandoverCutShortByTheEndOfListeningLeavesNothingBehind)
 {
     BandRig rig (fs);
-    for (int band = 0; band < 3; ++band)
-    {
-        rig.set (band, "on", 1.0f);
-        rig.set (band, "freq", 1000.0f);
-        rig.set (band, "gain", 6.0f);
-    }
-    rig.set (0, "q", 12.0f);
+    setBell (rig, 0, 1000.0f, 6.0f, 12.0f);
+    for (int band = 1; band < 3; ++band)
+        setBell (rig, band, 1000.0f, 6.0f, 1.0f);
     // The tone plays on while the listening fades out in blocks shorter than the handover,
     // then stops.
     auto signal = sine (2, 240 + 48 + 4800 + 960, 1000.0, fs, 0.5f);
