@@ -7,6 +7,37 @@
 
 namespace kalvo
 {
+namespace
+{
+/** The slots a saved "AB_COMPARE" tree holds; any other tree holds none, with A active. */
+struct SavedSlots
+{
+    int active = 0;
+    juce::ValueTree inactive;
+};
+
+SavedSlots readSavedSlots (const juce::ValueTree& abCompareTree)
+{
+    SavedSlots saved;
+    if (abCompareTree.hasType (ids::abCompareType))
+    {
+        saved.active = readClampedInt (abCompareTree.getProperty (ids::activeProperty), 0, 1, 0);
+        if (abCompareTree.getNumChildren() > 0)
+            saved.inactive = abCompareTree.getChild (0).createCopy();
+    }
+    return saved;
+}
+
+juce::ValueTree makeSavedForm (int active, const juce::ValueTree& inactive)
+{
+    juce::ValueTree saved (ids::abCompareType);
+    saved.setProperty (ids::activeProperty, active, nullptr);
+    if (inactive.isValid())
+        saved.appendChild (inactive.createCopy(), nullptr);
+    return saved;
+}
+}
+
 /** The change of the active slot as a step of the switch's transaction: undoing a switch lights
     the slot whose setting it brings back, so that the next switch stores that setting where it
     belongs instead of over the other slot's. */
@@ -88,27 +119,25 @@ void ABCompare::copyToOther()
 void ABCompare::restore (const juce::ValueTree& abCompareTree)
 {
     {
+        auto saved = readSavedSlots (abCompareTree);
         const juce::ScopedLock sl (lock);
-        slots[0] = slots[1] = juce::ValueTree();
-        activeSlot = 0;
-        if (abCompareTree.hasType (ids::abCompareType))
-        {
-            activeSlot = readClampedInt (abCompareTree.getProperty (ids::activeProperty), 0, 1, 0);
-            if (abCompareTree.getNumChildren() > 0)
-                slots[1 - activeSlot] = abCompareTree.getChild (0).createCopy();
-        }
+        activeSlot = saved.active;
+        slots[activeSlot] = juce::ValueTree();
+        slots[1 - activeSlot] = saved.inactive;
     }
     sendChangeMessage();
 }
 
 juce::ValueTree ABCompare::createSavedState() const
 {
-    juce::ValueTree saved (ids::abCompareType);
     const juce::ScopedLock sl (lock);
-    saved.setProperty (ids::activeProperty, activeSlot, nullptr);
-    if (slots[1 - activeSlot].isValid())
-        saved.appendChild (slots[1 - activeSlot].createCopy(), nullptr);
-    return saved;
+    return makeSavedForm (activeSlot, slots[1 - activeSlot]);
+}
+
+juce::ValueTree ABCompare::savedStateAfterRestoring (const juce::ValueTree& abCompareTree)
+{
+    const auto saved = readSavedSlots (abCompareTree);
+    return makeSavedForm (saved.active, saved.inactive);
 }
 
 std::uint64_t ABCompare::getSwitchPhase() const

@@ -24,6 +24,8 @@ public:
     void restore (const juce::ValueTree& abCompareTree);
     /** The saved form: "AB_COMPARE" with "active" and a copy of the inactive slot when it holds a setting. */
     juce::ValueTree createSavedState() const;
+    /** The saved form createSavedState gives once restore (abCompareTree) has run. */
+    static juce::ValueTree savedStateAfterRestoring (const juce::ValueTree& abCompareTree);
 
     /** Counts the starts and ends of switches: a state writer that reads the same count before
         taking the parameters' values and after getSettingBeingApplied saw one phase throughout. */

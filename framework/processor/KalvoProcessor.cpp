@@ -590,17 +590,20 @@ void KalvoProcessor::getStateInformation (juce::MemoryBlock& destData)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ! std::isfinite (ranged->getValue()))
             ranged->setValueNotifyingHost (lastFiniteValue (*ranged));
     // The values, the slots and a running A/B switch are read in one phase of the switches, so
-    // that a switch under way is saved as done and neither slot's setting is lost to it.
+    // that a switch under way is saved as done and neither slot's setting is lost to it. They are
+    // read under stateLock, which undo and redo hold while they move both; a state being loaded
+    // is saved as loaded.
     juce::ValueTree state, slots, applying;
     for (int attempt = 0; attempt < maximumSaveAttempts; ++attempt)
     {
         const auto phase = abCompare.getSwitchPhase();
         {
             const juce::ScopedLock sl (stateLock);
-            state = parameters.copyState();
+            const bool loading = treeBeingLoaded.isValid();
+            state = loading ? treeBeingLoaded.createCopy() : parameters.copyState();
+            slots = loading ? slotsBeingLoaded.createCopy() : abCompare.createSavedState();
+            applying = loading ? juce::ValueTree() : abCompare.getSettingBeingApplied();
         }
-        slots = abCompare.createSavedState();
-        applying = abCompare.getSettingBeingApplied();
         if (abCompare.getSwitchPhase() == phase)
             break;
         juce::Thread::yield();
@@ -676,16 +679,21 @@ void KalvoProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     putParametersInOrder (tree, parameterIds());
 
+    {
+        // A host thread that saves while the parameters and the slots change saves this state.
+        const juce::ScopedLock sl (stateLock);
+        treeBeingLoaded = tree.createCopy();
+        slotsBeingLoaded = ABCompare::savedStateAfterRestoring (abState);
+    }
     // Not under stateLock: replacing the tree notifies the parameters.
     replacingState.store (true);
     parameters.replaceState (tree);
     replacingState.store (false);
-    {
-        // The history's steps hold the replaced tree: undoing them would move no parameter.
-        const juce::ScopedLock sl (stateLock);
-        undoManager.clearUndoHistory();
-    }
     abCompare.restore (abState);
+    const juce::ScopedLock sl (stateLock);
+    // The history's steps hold the replaced tree: undoing them would move no parameter.
+    undoManager.clearUndoHistory();
+    treeBeingLoaded = slotsBeingLoaded = juce::ValueTree();
 }
 
 //==============================================================================

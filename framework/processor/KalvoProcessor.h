@@ -252,6 +252,9 @@ private:
     std::atomic<bool> prepared { false };
     std::atomic<bool> preparing { false };
     std::atomic<bool> replacingState { false };
+    /** While setStateInformation replaces the tree and the slots, the state it is loading, in the
+        saved form, and its "AB_COMPARE"; invalid otherwise. Guarded by stateLock. */
+    juce::ValueTree treeBeingLoaded, slotsBeingLoaded;
     int namedCommandDepth = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KalvoProcessor)

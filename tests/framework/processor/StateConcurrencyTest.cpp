@@ -83,6 +83,106 @@ juce::String findSavedStateFault (const juce::MemoryBlock& block, const juce::Au
     return {};
 }
 
+// p1 in the live values of a saved block and in its saved A/B slot (NaN when missing).
+std::pair<float, float> liveAndOtherSlot (const juce::MemoryBlock& block)
+{
+    const auto valueIn = [] (const juce::XmlElement* holder)
+    {
+        if (holder != nullptr)
+            for (auto* child : holder->getChildWithTagNameIterator ("PARAM"))
+                if (child->getStringAttribute ("id") == "p1")
+                    return (float) child->getDoubleAttribute ("value");
+        return std::nanf ("");
+    };
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    if (xml == nullptr)
+        return { std::nanf (""), std::nanf ("") };
+    const auto* abCompare = xml->getChildByName ("AB_COMPARE");
+    return { valueIn (xml.get()), valueIn (abCompare != nullptr ? abCompare->getFirstChildElement() : nullptr) };
+}
+
+// A processor whose A holds p1 = a and B holds p1 = b, with A live.
+void holdInSlots (TestProduct& processor, float a, float b)
+{
+    auto& p1 = *processor.getParameters()[0];
+    setInGesture (p1, (a + 10.0f) / 20.0f);
+    processor.abCompare.select (1);
+    setInGesture (p1, (b + 10.0f) / 20.0f);
+    processor.abCompare.select (0);
+}
+
+// A save that meets the parameters moving saves one of the two settings whole, never the live
+// values of one beside the other's slot.
+bool isOneOf (std::pair<float, float> saved, std::pair<float, float> first, std::pair<float, float> second)
+{
+    return saved == first || saved == second;
+}
+
+TEST (StateConcurrency, ASaveBetweenTheLoadOfTheValuesAndOfTheSlotsSavesTheLoadedState)
+{
+    TestProduct source;
+    holdInSlots (source, 6.0f, -4.0f);
+    juce::MemoryBlock loaded;
+    source.getStateInformation (loaded);
+
+    TestProduct processor;
+    holdInSlots (processor, 2.0f, -8.0f);
+    auto& p1 = *processor.getParameters()[0];
+    juce::MemoryBlock saved;
+    {
+        // Holding the slots' lock stops a host thread's load after the values, before the slots;
+        // this thread then saves, as another host thread could at that moment.
+        const juce::ScopedLock slots (processor.abCompare.lock);
+        std::thread loader ([&] { processor.setStateInformation (loaded.getData(), (int) loaded.getSize()); });
+        for (int wait = 0; wait < 10000 && p1.getValue() != 0.8f; ++wait)
+            juce::Thread::sleep (1);
+        processor.getStateInformation (saved);
+        const juce::ScopedUnlock letTheLoadFinish (processor.abCompare.lock);
+        loader.join();
+    }
+    EXPECT_EQ (liveAndOtherSlot (saved), std::make_pair (6.0f, -4.0f));
+    EXPECT_EQ (findSavedStateFault (saved, processor), "");
+    juce::MemoryBlock after;
+    processor.getStateInformation (after);
+    EXPECT_EQ (liveAndOtherSlot (after), std::make_pair (6.0f, -4.0f));
+}
+
+TEST (StateConcurrency, SavingWhileASwitchIsUndoneAndRedoneKeepsBothSettings)
+{
+    TestProduct processor;
+    holdInSlots (processor, 6.0f, -4.0f);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    std::atomic<bool> stop { false }, saverDone { false };
+    std::atomic<int> saves { 0 };
+    std::pair<float, float> torn { 0.0f, 0.0f };
+    std::thread stateThread ([&]
+    {
+        for (; ! stop && saves < maxBackgroundIterations; ++saves)
+        {
+            juce::MemoryBlock block;
+            processor.getStateInformation (block);
+            if (const auto saved = liveAndOtherSlot (block); ! isOneOf (saved, { 6.0f, -4.0f }, { -4.0f, 6.0f }))
+            {
+                torn = saved;
+                break;
+            }
+        }
+        saverDone = true;
+    });
+    constexpr int overlappingSaves = 3000;
+    int cycles = 0;
+    for (; saves < overlappingSaves && ! saverDone && juce::Time::getMillisecondCounterHiRes() - start < maxSeconds * 1000.0; ++cycles)
+    {
+        processor.undo();
+        processor.redo();
+    }
+    stop = true;
+    stateThread.join();
+    EXPECT_EQ (torn, std::make_pair (0.0f, 0.0f)) << "live p1 and the other slot's p1 of a save, after " << saves
+                                                  << " saves during " << cycles << " undos and redos of a switch";
+    EXPECT_GE (saves.load(), overlappingSaves);
+}
+
 TEST (StateConcurrency, SavingWhileSwitchingEditingAndProcessingGivesConsistentStates)
 {
     TestProduct processor;
