@@ -273,6 +273,9 @@ void PresetManager::stepPreset (int delta)
 
 void PresetManager::setPresetName (const juce::String& name)
 {
+    // Every load names its preset: the edited mark then compares against the file as it is now,
+    // which another instance may have rewritten since it was last read.
+    hasReference = false;
     // A host thread may be saving the state: the processor writes its root under its state lock.
     if (auto* processor = dynamic_cast<KalvoProcessor*> (&parameters.processor))
         processor->setStateProperty (ids::presetNameProperty, name);

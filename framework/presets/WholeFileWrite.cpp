@@ -5,7 +5,9 @@ namespace kalvo
 
 bool replaceWithWholeContent (const juce::File& file, const juce::MemoryBlock& content)
 {
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    // Hidden, and without the target's extension: a scan of the folder for that extension, by
+    // this or another instance, never lists a file still being written, nor one a crash left behind.
+    juce::TemporaryFile temporary (file, file.getSiblingFile ("." + file.getFileName() + ".part").getNonexistentSibling());
     {
         juce::FileOutputStream stream (temporary.getFile());
         if (! stream.openedOk())

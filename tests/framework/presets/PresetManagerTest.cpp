@@ -1,12 +1,16 @@
 #include "framework/presets/PresetManager.h"
 
+#include "framework/presets/PresetFile.h"
 #include "framework/processor/KalvoProcessor.h"
+#include "framework/processor/Snapshot.h"
 #include "tests/framework/presets/CaseName.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -420,6 +424,56 @@ TEST_F (PresetManagerTest, EditedMarkAppearsBeyondTheToleranceAndClearsWhenMoved
     EXPECT_FALSE (manager().isPresetEdited());
     set ("mode", 1.0f);
     EXPECT_TRUE (manager().isPresetEdited());
+}
+
+TEST_F (PresetManagerTest, TheEditedMarkComparesWithThePresetAsAnotherInstanceLastSavedIt)
+{
+    const auto other = makeProduct();
+    auto* otherGain = other->parameters.getParameter ("gain");
+    const auto saveInTheOtherInstance = [&] (float gain, const std::function<bool()>& save)
+    {
+        otherGain->setValueNotifyingHost (otherGain->convertTo0to1 (gain));
+        ASSERT_TRUE (save());
+    };
+
+    manager().loadDefaultPreset();
+    ASSERT_FALSE (manager().isPresetEdited());
+    saveInTheOtherInstance (-3.0f, [&] { return other->presetManager.saveAsDefault(); });
+    manager().loadDefaultPreset();
+    EXPECT_FLOAT_EQ (value ("gain"), -3.0f);
+    EXPECT_FALSE (manager().isPresetEdited()) << "the setting is the Default just loaded";
+
+    set ("gain", 2.0f);
+    ASSERT_TRUE (manager().saveUserPreset ("Shared Vox", {}));
+    ASSERT_FALSE (manager().isPresetEdited());
+    saveInTheOtherInstance (7.0f, [&] { return other->presetManager.saveUserPreset ("Shared Vox", {}); });
+    manager().revertPreset();
+    EXPECT_FLOAT_EQ (value ("gain"), 7.0f);
+    EXPECT_FALSE (manager().isPresetEdited()) << "the setting is the preset just reverted to";
+}
+
+TEST_F (PresetManagerTest, APresetBeingWrittenByAnotherInstanceIsNeverListedTwice)
+{
+    presetsFolder().createDirectory();
+    const auto snapshot = kalvo::makeSnapshot (product().parameters);
+    std::atomic<bool> stop { false };
+    std::thread otherInstance ([&]
+    {
+        while (! stop)
+            kalvo::writePresetFile (presetsFolder().getChildFile ("Bass.kalvopreset"), snapshot);
+    });
+    juce::StringArray strays;
+    for (int scan = 0; scan < 1000 && strays.isEmpty(); ++scan)
+    {
+        manager().refreshPresets();
+        for (const auto& entry : manager().getEntries())
+            if (! entry.isFactory && entry.name != "Bass")
+                strays.add (entry.name);
+    }
+    stop = true;
+    otherInstance.join();
+    EXPECT_TRUE (strays.isEmpty()) << strays.joinIntoString (", ");
+    EXPECT_EQ (presetsFolder().getNumberOfChildFiles (juce::File::findFiles), 1) << "nothing of the writes is left behind";
 }
 
 TEST_F (PresetManagerTest, ASwitchAutomatedBetweenItsPositionsIsNoEditOfThePositionItShows)
