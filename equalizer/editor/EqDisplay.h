@@ -203,6 +203,8 @@ private:
     void armPeakPress (juce::Point<float> point);
     bool startPeakDrag (const juce::MouseEvent& event);
     void endDrag();
+    /** Whether the event comes from another pointer than the one holding a drag or an armed press. */
+    bool isFromAnotherPointer (const juce::MouseEvent& event) const;
 
     // Menus and clipboard (EqDisplayMenus.cpp).
     void showBandMenu (int band);
@@ -249,6 +251,8 @@ private:
     bool clicksRemovedBand = false;
     bool peakPressArmed = false;
     float peakPressFrequency = 0.0f;
+    // The pointer (mouse, finger or pen) whose press is held: a second one is ignored meanwhile.
+    int pressSource = -1;
     PeakReadoutCopy peakReadoutCopy;
     juce::Point<float> lastMousePosition;
     bool mouseInside = false;

@@ -203,7 +203,8 @@ bool EqDisplay::keyPressed (const juce::KeyPress& key)
         copyBand (selectedBand);
         return true;
     }
-    if (key == juce::KeyPress ('v', juce::ModifierKeys::ctrlModifier, 0) && canPasteBand())
+    // Not during a node drag: the paste's undo step would take in the rest of the drag.
+    if (key == juce::KeyPress ('v', juce::ModifierKeys::ctrlModifier, 0) && dragBand < 0 && canPasteBand())
     {
         pasteBand();
         return true;

@@ -152,8 +152,19 @@ void EqDisplay::mouseExit (const juce::MouseEvent&)
     repaintUncovered();
 }
 
+bool EqDisplay::isFromAnotherPointer (const juce::MouseEvent& event) const
+{
+    return (dragBand >= 0 || peakPressArmed) && event.source.getIndex() != pressSource;
+}
+
 void EqDisplay::mouseDown (const juce::MouseEvent& event)
 {
+    // A second finger or a pen would open its gestures over the held drag's, and one set of
+    // them would never close. A press of the same pointer finds its last release missed.
+    if (isFromAnotherPointer (event))
+        return;
+    endDrag();
+    pressSource = event.source.getIndex();
     peakPressArmed = false;
     listenPressActive = false;
     if (event.getNumberOfClicks() == 1)
@@ -267,6 +278,8 @@ bool EqDisplay::startPeakDrag (const juce::MouseEvent& event)
 
 void EqDisplay::mouseDrag (const juce::MouseEvent& event)
 {
+    if (isFromAnotherPointer (event))
+        return;
     if (peakPressArmed && ! startPeakDrag (event))
         return;
     if (dragBand >= 0)
@@ -275,6 +288,8 @@ void EqDisplay::mouseDrag (const juce::MouseEvent& event)
 
 void EqDisplay::mouseUp (const juce::MouseEvent& event)
 {
+    if (isFromAnotherPointer (event))
+        return;
     peakPressArmed = false;
     if (listenPressActive)
     {
@@ -296,6 +311,8 @@ bool EqDisplay::doubleClickActs (const juce::MouseEvent& event) const
 
 void EqDisplay::mouseDoubleClick (const juce::MouseEvent& event)
 {
+    if (isFromAnotherPointer (event))
+        return;
     const auto p = event.position;
     if (! doubleClickActs (event) || hitTestLabel (p) != 0 || (labelBand >= 0 && readBand (labelBand).on && isNearLabel (labelBand, p)))
         return;

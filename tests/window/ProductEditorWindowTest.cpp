@@ -172,5 +172,39 @@ TEST_F (ProductEditorWindow, CtrlCAndCtrlVCopyABandThroughTheClipboardAndForeign
     EXPECT_EQ (items.getItem().text, "Paste band");
     EXPECT_FALSE (items.getItem().isEnabled) << "nor offered";
 }
+TEST_F (ProductEditorWindow, ACtrlVInMidDragPastesNothingAndTheDragStaysOneUndoStep)
+{
+    auto& bell = processor.bandParameters[3];
+    bell.freq->setValueNotifyingHost (bell.freq->convertTo0to1 (1000.0f));
+    bell.on->setValueNotifyingHost (1.0f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    auto& display = editor->getDisplay();
+    juce::SystemClipboard::copyTextToClipboard ("KalvoQuirnBand1 type=0.0000 freq=5000.0000");
+    const auto node = display.getNodePosition (3).toInt() + display.getScreenPosition();
+    ASSERT_TRUE (kalvo::test::pointerTo (node));
+    display.grabKeyboardFocus();
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([&] { return display.hasKeyboardFocus (false); }));
+    processor.undoManager.clearUndoHistory();
+
+    ASSERT_TRUE (kalvo::test::xdotool ({ "mousedown", "1" }));
+    kalvo::test::dispatchBriefly();
+    for (int step = 1; step <= 12; ++step)
+    {
+        ASSERT_TRUE (kalvo::test::pointerTo (node + juce::Point<int> (8 * step, 0)));
+        kalvo::test::dispatchBriefly();
+        if (step == 5)
+        {
+            ASSERT_TRUE (kalvo::test::xdotool ({ "key", "ctrl+v" }));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+        }
+    }
+    ASSERT_TRUE (kalvo::test::xdotool ({ "mouseup", "1" }));
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); }));
+    EXPECT_EQ (bandsOn(), 1) << "a paste would have taken in the rest of the drag";
+    EXPECT_GT (bell.freq->get(), 1200.0f);
+    processor.undo();
+    EXPECT_NEAR (bell.freq->get(), 1000.0f, 0.5f) << "one undo step takes the whole drag back";
+    EXPECT_FALSE (processor.undoManager.canUndo());
+}
 } // namespace
 } // namespace quirn

@@ -150,6 +150,42 @@ INSTANTIATE_TEST_SUITE_P (
         DragRow { "under half a pixel changes nothing", { FilterType::bell, 1000.0f, 2.0f }, { { { 0.3f, 0.2f }, none } }, 0.0f, 2.0f, 1.0f }),
     rowName<DragRow>);
 
+TEST (NodeDrag, APressWhileADragIsHeldLeavesNoGestureOpenAndLaterDragsAreStepsOfTheirOwn)
+{
+    DisplayRig rig;
+    rig.setBand (0, { FilterType::bell, 200.0f, 0.0f });
+    rig.setBand (1, { FilterType::bell, 5000.0f, 0.0f });
+    kalvo::test::GestureCounter first, second;
+    rig.band (0).freq->addListener (&first);
+    rig.band (1).freq->addListener (&second);
+    rig.processor.undoManager.clearUndoHistory();
+    const auto node0 = rig.display->getNodePosition (0), node1 = rig.display->getNodePosition (1);
+    const juce::Point<float> step (10.0f, 0.0f);
+
+    // The release of the first press never came.
+    rig.display->mouseDown (rig.at (node0));
+    rig.display->mouseDrag (rig.at (node0 + step));
+    rig.display->mouseDown (rig.at (node1));
+    rig.display->mouseDrag (rig.at (node1 + step));
+    rig.display->mouseUp (rig.at (node1 + step));
+    rig.display->mouseUp (rig.at (node0 + step));
+    EXPECT_EQ (first.begun, first.ended);
+    EXPECT_EQ (second.begun, second.ended);
+    rig.band (0).freq->removeListener (&first);
+    rig.band (1).freq->removeListener (&second);
+
+    rig.processor.undoManager.clearUndoHistory();
+    const auto startGain = rig.band (1).gain->get();
+    const auto node = rig.display->getNodePosition (1);
+    rig.drag (node, { { { 0.0f, -20.0f }, none } });
+    const auto afterFirst = rig.band (1).gain->get();
+    rig.drag (node + juce::Point<float> (0.0f, -20.0f), { { { 0.0f, -20.0f }, none } });
+    rig.processor.undo();
+    EXPECT_FLOAT_EQ (rig.band (1).gain->get(), afterFirst) << "one undo takes back the second drag only";
+    rig.processor.undo();
+    EXPECT_FLOAT_EQ (rig.band (1).gain->get(), startGain);
+}
+
 TEST (NodeDragAboveTheCap, AnUpwardDragKeepsAFrequencyAboveTheNyquistCap)
 {
     DisplayRig rig;
