@@ -92,6 +92,7 @@ PresetBrowser::PresetBrowser (KalvoProcessor& processorToUse, juce::Component& a
 
     selectedEntry = presets.getCurrentIndex();
     refresh();
+    startTimerHz (4);
 }
 
 PresetBrowser::~PresetBrowser()
@@ -158,6 +159,11 @@ void PresetBrowser::scrollSelectionIntoView()
     // Before the list has its size any row counts as off screen: scrolling then would hide the rows above.
     if (selectedRow >= 0 && listBox.getHeight() > 0)
         listBox.scrollToEnsureRowIsOnscreen (selectedRow);
+}
+
+void PresetBrowser::timerCallback()
+{
+    updateRevertKey();
 }
 
 void PresetBrowser::updateRevertKey()

@@ -13,7 +13,7 @@ class KalvoProcessor;
 
 /** The panel that lists, filters, loads and manages the presets under the header's preset field.
     It exists only while open and asks its owner to close it on an outside click, Escape or Return. */
-class PresetBrowser : public juce::Component, public juce::ChangeListener, public juce::ListBoxModel
+class PresetBrowser : public juce::Component, public juce::ChangeListener, public juce::ListBoxModel, private juce::Timer
 {
 public:
     class SearchBox;
@@ -66,6 +66,10 @@ public:
     void resized() override;
 
 private:
+    /** juce::Timer, 4 Hz: an edit that sends no change message (a wheel, automation) makes the
+        setting edited too, and the Revert key must follow it. */
+    void timerCallback() override;
+
     int rowOfEntry (int entry) const;
     int rowOfSelection() const;
     bool isListed (int entry) const { return rowOfEntry (entry) >= 0; }

@@ -204,7 +204,7 @@ void PresetManager::applyFactoryPreset (const FactoryPreset& preset)
 
 void PresetManager::loadPreset (int index)
 {
-    if (! isValidIndex (index))
+    if (! isValidIndex (index) || NamedCommand::isParameterHeld (parameters))
         return;
     const auto entry = entries[static_cast<size_t> (index)];
     {
@@ -229,6 +229,8 @@ void PresetManager::loadDefaultFile()
 
 void PresetManager::loadDefaultPreset()
 {
+    if (NamedCommand::isParameterHeld (parameters))
+        return;
     {
         const NamedCommand command (parameters, "Load default");
         loadDefaultFile();
@@ -240,6 +242,8 @@ void PresetManager::loadDefaultPreset()
 
 void PresetManager::loadInitPreset()
 {
+    if (NamedCommand::isParameterHeld (parameters))
+        return;
     {
         const NamedCommand command (parameters, "Load init");
         resetToDefaults();

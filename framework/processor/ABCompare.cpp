@@ -76,6 +76,8 @@ void ABCompare::setActiveSlot (int slot)
 
 void ABCompare::select (int slot)
 {
+    if (NamedCommand::isParameterHeld (parameters))
+        return;
     const auto index = juce::jlimit (0, 1, slot);
     juce::ValueTree target;
     int previous;

@@ -15,8 +15,14 @@ class NamedCommand
 public:
     /** Begins the transaction name on the undo manager of the processor that owns parameters. */
     NamedCommand (juce::AudioProcessorValueTreeState& parameters, const juce::String& name);
-    /** Ends the command; the next gesture outside a command starts a new transaction. */
+    /** Ends the command; the next gesture outside a command starts a new transaction, and so do the
+        further changes of gestures that were held while the command ran. */
     ~NamedCommand();
+
+    /** Whether a control holds one of the processor's parameters in an open change gesture while a
+        pointer is down (message thread). A command that changes every parameter is not started then: it would open a second
+        gesture on the held parameter, whose end would leave the rest of the hold unrecorded. */
+    static bool isParameterHeld (juce::AudioProcessorValueTreeState& parameters);
 
     /** The undo manager the command records into, null when the parameters have none. */
     juce::UndoManager* getUndoManager() const noexcept { return undoManager; }

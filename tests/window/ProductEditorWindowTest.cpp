@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quirn
 {
 namespace
@@ -205,6 +207,60 @@ TEST_F (ProductEditorWindow, ACtrlVInMidDragPastesNothingAndTheDragStaysOneUndoS
     processor.undo();
     EXPECT_NEAR (bell.freq->get(), 1000.0f, 0.5f) << "one undo step takes the whole drag back";
     EXPECT_FALSE (processor.undoManager.canUndo());
+}
+TEST_F (ProductEditorWindow, AHeaderKeyPressedByKeyboardDuringAKnobDragWaitsForTheRelease)
+{
+    const auto findTitled = [this] (const juce::String& title)
+    {
+        std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& parent) -> juce::Component*
+        {
+            for (auto* child : parent.getChildren())
+                if (auto* match = child->getTitle() == title ? child : find (*child))
+                    return match;
+            return nullptr;
+        };
+        return find (*editor);
+    };
+    auto* knob = findTitled ("Output");
+    auto* next = findTitled ("Next preset");
+    ASSERT_NE (knob, nullptr);
+    ASSERT_NE (next, nullptr);
+    next->grabKeyboardFocus();
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([&] { return next->hasKeyboardFocus (false); }));
+    const auto presetName = processor.presetManager.getCurrentPresetName();
+    processor.undoManager.clearUndoHistory();
+    auto* output = processor.parameters.getParameter ("output");
+    const auto start = output->getValue();
+
+    const auto centre = knob->getScreenBounds().getCentre();
+    ASSERT_TRUE (kalvo::test::pointerTo (centre));
+    kalvo::test::dispatchBriefly();
+    ASSERT_TRUE (kalvo::test::xdotool ({ "mousedown", "1" }));
+    kalvo::test::dispatchBriefly();
+    for (int step = 1; step <= 12; ++step)
+    {
+        ASSERT_TRUE (kalvo::test::pointerTo (centre - juce::Point<int> (0, 6 * step)));
+        kalvo::test::dispatchBriefly();
+        if (step == 5)
+        {
+            ASSERT_TRUE (kalvo::test::xdotool ({ "key", "Return" }));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+        }
+    }
+    ASSERT_TRUE (kalvo::test::xdotool ({ "mouseup", "1" }));
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); }));
+    EXPECT_EQ (processor.presetManager.getCurrentPresetName(), presetName) << "no preset loads under the held knob";
+    const auto end = output->getValue();
+    ASSERT_GT (end, start);
+    processor.undo();
+    EXPECT_FLOAT_EQ (output->getValue(), start) << "one undo step takes the whole drag back";
+    processor.redo();
+    EXPECT_FLOAT_EQ (output->getValue(), end);
+
+    kalvo::test::dispatchBriefly();
+    ASSERT_TRUE (kalvo::test::xdotool ({ "key", "Return" }));
+    EXPECT_TRUE (kalvo::test::dispatchUntil ([&] { return processor.presetManager.getCurrentPresetName() != presetName; }))
+        << "after the release the key works";
 }
 } // namespace
 } // namespace quirn

@@ -444,8 +444,8 @@ TEST_F (PresetBrowserTest, RevertIsOfferedOnlyWhileTheSettingIsEdited)
     test::click (revert, 5.0f, 5.0f);
     EXPECT_FLOAT_EQ (product().gain(), -3.0f) << "an unavailable key ignores clicks";
 
-    browser->refresh();
-    EXPECT_TRUE (revert.available);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    EXPECT_TRUE (revert.available) << "an edit that sends no change message makes the key available too";
     test::click (revert, 5.0f, 5.0f);
     EXPECT_FLOAT_EQ (product().gain(), 1.0f) << "Revert reloads Bright";
 }

@@ -73,6 +73,28 @@ TEST_F (UndoGrouping, NamedCommandIsOneStepUnderItsName)
     EXPECT_EQ (product.undoManager.getUndoDescription(), "") << "the next gesture after a command starts its own step";
 }
 
+TEST_F (UndoGrouping, AGestureHeldThroughACommandGoesOnInAStepOfItsOwn)
+{
+    parameter (0).beginChangeGesture();
+    parameter (0).setValueNotifyingHost (0.6f);
+    {
+        const NamedCommand command (product.parameters, "Change band type");
+        drag (1, { 0.9f });
+    }
+    parameter (0).setValueNotifyingHost (0.8f);
+    parameter (0).endChangeGesture();
+
+    product.undoManager.undo();
+    EXPECT_FLOAT_EQ (parameter (0).getValue(), 0.6f) << "the rest of the hold is undone alone";
+    EXPECT_FLOAT_EQ (parameter (1).getValue(), 0.9f);
+    EXPECT_EQ (product.undoManager.getUndoDescription(), "Change band type");
+    product.undoManager.undo();
+    EXPECT_FLOAT_EQ (parameter (1).getValue(), 0.5f);
+    EXPECT_FLOAT_EQ (parameter (0).getValue(), 0.6f) << "the command took back only its own change";
+    product.undoManager.undo();
+    EXPECT_FLOAT_EQ (parameter (0).getValue(), 0.5f);
+}
+
 TEST_F (UndoGrouping, HostAutomationRecordsNothing)
 {
     parameter (0).setValueNotifyingHost (0.9f);
