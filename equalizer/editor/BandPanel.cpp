@@ -171,6 +171,9 @@ void BandPanel::setComp (bool on)
     const auto* b = band();
     if (b == nullptr)
         return;
+    // A plate knob held in mid-drag lets go before its range is zeroed under it.
+    if (! on)
+        setPlateKnobsVisible (false);
     const auto range = b->dyn->get();
     auto& remembered = rememberedRange[(size_t) selectedBand];
     if (on && std::abs (range) < dynamicRangeThreshold)

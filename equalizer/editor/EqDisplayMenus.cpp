@@ -4,6 +4,7 @@
 #include "equalizer/editor/ParameterEdits.h"
 #include "equalizer/engine/FilterSettings.h"
 #include "equalizer/engine/ParameterLayout.h"
+#include "framework/interface/PointerHold.h"
 #include "framework/processor/NamedCommand.h"
 
 namespace quirn
@@ -196,6 +197,8 @@ bool EqDisplay::pasteBandText (const juce::String& text)
 
 bool EqDisplay::keyPressed (const juce::KeyPress& key)
 {
+    if (kalvo::isPointerHeld())
+        return true;
     if (key == juce::KeyPress ('c', juce::ModifierKeys::ctrlModifier, 0))
     {
         if (selectedBand < 0 || ! readBand (selectedBand).on)
@@ -203,8 +206,7 @@ bool EqDisplay::keyPressed (const juce::KeyPress& key)
         copyBand (selectedBand);
         return true;
     }
-    // Not during a node drag: the paste's undo step would take in the rest of the drag.
-    if (key == juce::KeyPress ('v', juce::ModifierKeys::ctrlModifier, 0) && dragBand < 0 && canPasteBand())
+    if (key == juce::KeyPress ('v', juce::ModifierKeys::ctrlModifier, 0) && canPasteBand())
     {
         pasteBand();
         return true;

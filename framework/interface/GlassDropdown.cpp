@@ -3,6 +3,7 @@
 #include "framework/interface/Fonts.h"
 #include "framework/interface/Icons.h"
 #include "framework/interface/Palette.h"
+#include "framework/interface/PointerHold.h"
 #include "framework/interface/ScreenFaces.h"
 #include "framework/interface/VeskFocusRing.h"
 #include "framework/interface/WidgetAccessibility.h"
@@ -81,6 +82,8 @@ bool GlassDropdown::keyPressed (const juce::KeyPress& key)
 {
     if (! isEnabled())
         return false;
+    if (isPointerHeld())
+        return true;
     if (key == juce::KeyPress::returnKey)
     {
         showPopup();

@@ -3,6 +3,7 @@
 #include "framework/interface/CrispText.h"
 #include "framework/interface/HelpText.h"
 #include "framework/interface/Icons.h"
+#include "framework/interface/PointerHold.h"
 #include "framework/interface/Theme.h"
 #include "framework/interface/WidgetAccessibility.h"
 
@@ -52,7 +53,7 @@ bool IconButton::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::returnKey)
         return false;
-    if (isEnabled())
+    if (isEnabled() && ! isPointerHeld())
         clickWhenAllowed();
     return true;
 }

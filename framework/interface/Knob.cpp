@@ -4,6 +4,7 @@
 #include "framework/interface/Fonts.h"
 #include "framework/interface/KnobFace.h"
 #include "framework/interface/Palette.h"
+#include "framework/interface/PointerHold.h"
 #include "framework/interface/ScreenFaces.h"
 #include "framework/interface/ValidUtf8.h"
 
@@ -274,8 +275,11 @@ bool Knob::commitTypedValue (const juce::String& text)
     if (trimmed.isEmpty() || ! isEnabled())
         return false;
 
+    // A word is a value only where the parameter writes that value so ("auto" for Auto): any
+    // other text without a number would read as 0.
     if (dynamic_cast<juce::AudioParameterFloat*> (&parameter) != nullptr && ! containsDigit (trimmed)
-        && ! trimmed.containsIgnoreCase ("inf") && ! trimmed.contains (juce::CharPointer_UTF8 ("\xe2\x88\x9e")))
+        && ! trimmed.containsIgnoreCase ("inf") && ! trimmed.contains (juce::CharPointer_UTF8 ("\xe2\x88\x9e"))
+        && ! parameter.getText (parameter.getValueForText (trimmed), 32).startsWithIgnoreCase (trimmed))
         return false;
 
     const auto normalised = valueForText (trimmed);
@@ -518,10 +522,21 @@ void Knob::enablementChanged()
     repaint();
 }
 
+void Knob::visibilityChanged()
+{
+    if (isVisible())
+        return;
+    dragArmed = false;
+    if (dragging)
+        endDrag();
+}
+
 bool Knob::keyPressed (const juce::KeyPress& key)
 {
     if (! isEnabled())
         return false;
+    if (isPointerHeld())
+        return true;
 
     const auto code = key.getKeyCode();
     if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)

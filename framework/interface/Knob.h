@@ -105,6 +105,8 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& event) override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void enablementChanged() override;
+    /** A knob hidden in mid-drag (a plate that closes under it) ends the drag: it must write nothing unseen. */
+    void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;

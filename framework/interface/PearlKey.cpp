@@ -1,6 +1,7 @@
 #include "framework/interface/PearlKey.h"
 
 #include "framework/interface/PearlKeyFace.h"
+#include "framework/interface/PointerHold.h"
 #include "framework/interface/VeskFocusRing.h"
 #include "framework/interface/WidgetAccessibility.h"
 
@@ -45,7 +46,8 @@ bool PearlKey::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::returnKey)
         return false;
-    press();
+    if (! isPointerHeld())
+        press();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/interface/CrispText.h"
 #include "framework/interface/Fonts.h"
+#include "framework/interface/PointerHold.h"
 #include "framework/interface/ScreenFaces.h"
 #include "framework/interface/VeskFocusRing.h"
 #include "framework/interface/WidgetAccessibility.h"
@@ -73,6 +74,8 @@ bool SegmentSwitch::keyPressed (const juce::KeyPress& key)
     const auto n = segments.size();
     if (n == 0)
         return false;
+    if (isPointerHeld())
+        return true;
     if (key == juce::KeyPress::returnKey)
     {
         if (n == 1)

@@ -4,6 +4,7 @@
 #include "framework/interface/Fonts.h"
 #include "framework/interface/Icons.h"
 #include "framework/interface/LabelCase.h"
+#include "framework/interface/PointerHold.h"
 #include "framework/interface/Theme.h"
 #include "framework/interface/WidgetAccessibility.h"
 
@@ -116,7 +117,7 @@ bool ToggleChip::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::returnKey)
         return false;
-    if (isEnabled())
+    if (isEnabled() && ! isPointerHeld())
         toggle();
     return true;
 }

@@ -208,8 +208,12 @@ TEST_F (ProductEditorWindow, ACtrlVInMidDragPastesNothingAndTheDragStaysOneUndoS
     EXPECT_NEAR (bell.freq->get(), 1000.0f, 0.5f) << "one undo step takes the whole drag back";
     EXPECT_FALSE (processor.undoManager.canUndo());
 }
-TEST_F (ProductEditorWindow, AHeaderKeyPressedByKeyboardDuringAKnobDragWaitsForTheRelease)
+TEST_F (ProductEditorWindow, AKeyOnAnotherControlDuringAKnobDragDoesNothingAndTheDragStaysOneUndoStep)
 {
+    auto& bell = processor.bandParameters[3];
+    bell.on->setValueNotifyingHost (1.0f);
+    editor->getDisplay().selectBand (3);
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([this] { return editor->getPanel().getTypeDropdown().isShowing(); }));
     const auto findTitled = [this] (const juce::String& title)
     {
         std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& parent) -> juce::Component*
@@ -222,45 +226,57 @@ TEST_F (ProductEditorWindow, AHeaderKeyPressedByKeyboardDuringAKnobDragWaitsForT
         return find (*editor);
     };
     auto* knob = findTitled ("Output");
-    auto* next = findTitled ("Next preset");
     ASSERT_NE (knob, nullptr);
-    ASSERT_NE (next, nullptr);
-    next->grabKeyboardFocus();
-    ASSERT_TRUE (kalvo::test::dispatchUntil ([&] { return next->hasKeyboardFocus (false); }));
-    const auto presetName = processor.presetManager.getCurrentPresetName();
-    processor.undoManager.clearUndoHistory();
     auto* output = processor.parameters.getParameter ("output");
-    const auto start = output->getValue();
-
-    const auto centre = knob->getScreenBounds().getCentre();
-    ASSERT_TRUE (kalvo::test::pointerTo (centre));
-    kalvo::test::dispatchBriefly();
-    ASSERT_TRUE (kalvo::test::xdotool ({ "mousedown", "1" }));
-    kalvo::test::dispatchBriefly();
-    for (int step = 1; step <= 12; ++step)
+    const auto valuesOfAll = [this]
     {
-        ASSERT_TRUE (kalvo::test::pointerTo (centre - juce::Point<int> (0, 6 * step)));
-        kalvo::test::dispatchBriefly();
-        if (step == 5)
-        {
-            ASSERT_TRUE (kalvo::test::xdotool ({ "key", "Return" }));
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-        }
-    }
-    ASSERT_TRUE (kalvo::test::xdotool ({ "mouseup", "1" }));
-    ASSERT_TRUE (kalvo::test::dispatchUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); }));
-    EXPECT_EQ (processor.presetManager.getCurrentPresetName(), presetName) << "no preset loads under the held knob";
-    const auto end = output->getValue();
-    ASSERT_GT (end, start);
-    processor.undo();
-    EXPECT_FLOAT_EQ (output->getValue(), start) << "one undo step takes the whole drag back";
-    processor.redo();
-    EXPECT_FLOAT_EQ (output->getValue(), end);
+        std::vector<float> values;
+        for (auto* parameter : processor.getParameters())
+            values.push_back (parameter->getValue());
+        return values;
+    };
 
-    kalvo::test::dispatchBriefly();
-    ASSERT_TRUE (kalvo::test::xdotool ({ "key", "Return" }));
-    EXPECT_TRUE (kalvo::test::dispatchUntil ([&] { return processor.presetManager.getCurrentPresetName() != presetName; }))
-        << "after the release the key works";
+    const std::pair<juce::Component*, const char*> keys[] { { findTitled ("Next preset"), "Return" },
+                                                            { &editor->getPanel().getTypeDropdown(), "Down" } };
+    for (const auto& [control, key] : keys)
+    {
+        ASSERT_NE (control, nullptr);
+        output->setValueNotifyingHost (output->convertTo0to1 (0.0f));
+        control->grabKeyboardFocus();
+        ASSERT_TRUE (kalvo::test::dispatchUntil ([&] { return control->hasKeyboardFocus (false); }));
+        const auto presetName = processor.presetManager.getCurrentPresetName();
+        processor.undoManager.clearUndoHistory();
+        const auto before = valuesOfAll();
+
+        const auto centre = knob->getScreenBounds().getCentre();
+        ASSERT_TRUE (kalvo::test::pointerTo (centre));
+        kalvo::test::dispatchBriefly();
+        ASSERT_TRUE (kalvo::test::xdotool ({ "mousedown", "1" }));
+        kalvo::test::dispatchBriefly();
+        for (int step = 1; step <= 12; ++step)
+        {
+            ASSERT_TRUE (kalvo::test::pointerTo (centre - juce::Point<int> (0, 6 * step)));
+            kalvo::test::dispatchBriefly();
+            if (step == 5)
+            {
+                ASSERT_TRUE (kalvo::test::xdotool ({ "key", key }));
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+            }
+        }
+        ASSERT_TRUE (kalvo::test::xdotool ({ "mouseup", "1" }));
+        ASSERT_TRUE (kalvo::test::dispatchUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+        EXPECT_EQ (processor.presetManager.getCurrentPresetName(), presetName) << key;
+        auto expected = before;
+        const auto outputIndex = output->getParameterIndex();
+        expected[(size_t) outputIndex] = output->getValue();
+        EXPECT_GT (expected[(size_t) outputIndex], before[(size_t) outputIndex]) << key;
+        EXPECT_EQ (valuesOfAll(), expected) << key << ": only the dragged knob's parameter moved";
+        processor.undo();
+        EXPECT_EQ (valuesOfAll(), before) << key << ": one undo step takes the whole drag back";
+        EXPECT_FALSE (processor.undoManager.canUndo()) << key;
+    }
 }
 } // namespace
 } // namespace quirn

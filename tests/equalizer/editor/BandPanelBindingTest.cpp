@@ -2,6 +2,7 @@
 
 #include "equalizer/engine/FilterSettings.h"
 #include "framework/interface/HelpText.h"
+#include "tests/framework/interface/WidgetSupport.h"
 
 namespace quirn::test
 {
@@ -185,6 +186,55 @@ TEST_F (BandPanelComp, TheTimerFollowsTheRangeAndTheType)
     setFromHost (0, "dyn", 0.0f);
     panel.timerCallback();
     EXPECT_FALSE (panel.isDynamicsShown()) << "a range zeroed elsewhere closes the plate";
+}
+
+TEST_F (BandPanelComp, APlateThatClosesUnderADraggedKnobEndsTheDragBeforeTheRangeIsZeroed)
+{
+    panel.setBand (0);
+    panel.setComp (true);
+    auto& range = *panel.getRangeKnob();
+    kalvo::test::GestureCounter gestures;
+    parameter (0, "dyn").addListener (&gestures);
+    const auto pressAt = [&] (float dy)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> start (35.0f, 50.0f);
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), start.translated (0.0f, dy),
+                                 juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &range, &range, now, start, now, 1,
+                                 dy != 0.0f);
+    };
+    range.mouseDown (pressAt (0.0f));
+    range.mouseDrag (pressAt (-20.0f));
+    range.mouseDrag (pressAt (-40.0f));
+    const auto dragged = value (0, "dyn");
+    ASSERT_NE (dragged, -3.0f);
+
+    // The host makes the band a cut: the next tick closes the plate.
+    panel.changeBandType (FilterType::lowCut);
+    panel.timerCallback();
+    range.mouseDrag (pressAt (-60.0f));
+    range.mouseUp (pressAt (-60.0f));
+    parameter (0, "dyn").removeListener (&gestures);
+
+    EXPECT_EQ (value (0, "dyn"), 0.0f) << "the hidden knob writes nothing more";
+    EXPECT_EQ (gestures.begun, gestures.ended);
+    EXPECT_EQ (processor.undoManager.getUndoDescription(), "Comp off");
+    processor.undo();
+    EXPECT_EQ (value (0, "dyn"), dragged) << "undoing Comp off brings back the range as the drag left it";
+}
+
+TEST_F (BandPanelComp, AttackAndReleaseTakeTheWordAutoAndRefuseOtherWords)
+{
+    panel.setBand (0);
+    panel.setComp (true);
+    panel.timerCallback();
+    for (auto* knob : { panel.getAttackKnob(), panel.getReleaseKnob() })
+    {
+        EXPECT_TRUE (knob->commitTypedValue ("20"));
+        EXPECT_TRUE (knob->commitTypedValue ("auto"));
+        EXPECT_EQ (knob->getTitle() == "Attack" ? parameter (0, "att").getCurrentValueAsText() : parameter (0, "rel").getCurrentValueAsText(), "Auto");
+        EXPECT_FALSE (knob->commitTypedValue ("slow"));
+    }
 }
 
 TEST_F (BandPanelComp, CompDisabledWithoutDynamics)
