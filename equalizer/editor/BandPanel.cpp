@@ -207,6 +207,7 @@ void BandPanel::setBand (int newBand)
     {
         createKnobs (*b);
         lastRange = b->dyn->get();
+        rangeSetByItsKnob = false;
         dynamicsShown = allowsDynamics (b->type->getIndex()) && std::abs (lastRange) >= dynamicRangeThreshold;
         compSwitch.setSelected (dynamicsShown ? 1 : 0);
         setPlateKnobsVisible (dynamicsShown);
@@ -239,6 +240,7 @@ void BandPanel::createKnobs (const BandParameters& b)
                                : "Q: bandwidth (bells) or resonance (cuts). Scroll over a node too");
     rangeKnob = make (b.dyn, "Range", Knob::Style::prominent,
                       "Range: gain change when the band gets loud. Minus cuts, plus boosts, 0 = static");
+    rangeKnob->onChange = [this] { rangeSetByItsKnob = true; };
     thresholdKnob = make (b.thr, "Thresh", Knob::Style::plain, "Threshold: dynamic gain starts moving past this band level");
     attackKnob = make (b.att, "Attack", Knob::Style::plain,
                        "Attack: how fast the dynamic gain reacts. Auto follows the band frequency");

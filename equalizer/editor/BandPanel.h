@@ -115,6 +115,9 @@ private:
     juce::String stateSignature;
     float lastPointerX = -1.0f;
     float lastRange = 0.0f;
+    // Set by any change the Range knob makes itself, its menu's included (the pointer is then off
+    // the knob): such a change keeps the plate open.
+    bool rangeSetByItsKnob = false;
     int lastBypassed = -1;
     kalvo::vesk::GlassDropdown typeDropdown;
     kalvo::vesk::GlassDropdown slopeDropdown;

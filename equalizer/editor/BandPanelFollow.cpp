@@ -24,8 +24,10 @@ void BandPanel::timerCallback()
     const auto range = b->dyn->get();
     const auto active = allowed && std::abs (range) >= dynamicRangeThreshold;
     // A drag carries the hidden pointer off the knob: it still counts as the knob's own change.
-    const auto external = range != lastRange && ! rangeKnob->isMouseOverOrDragging (true) && ! rangeKnob->hasKeyboardFocus (true);
+    const auto external = range != lastRange && ! rangeSetByItsKnob && ! rangeKnob->isMouseOverOrDragging (true)
+                          && ! rangeKnob->hasKeyboardFocus (true);
     lastRange = range;
+    rangeSetByItsKnob = false;
 
     // A Range dialled below the threshold on the Range knob itself keeps the plate open.
     if (active && ! dynamicsShown)

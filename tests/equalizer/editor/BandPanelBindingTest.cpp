@@ -223,6 +223,24 @@ TEST_F (BandPanelComp, APlateThatClosesUnderADraggedKnobEndsTheDragBeforeTheRang
     EXPECT_EQ (value (0, "dyn"), dragged) << "undoing Comp off brings back the range as the drag left it";
 }
 
+TEST_F (BandPanelComp, ARangeResetByItsOwnKnobAwayFromThePointerKeepsThePlateOpen)
+{
+    panel.setBand (0);
+    panel.setComp (true);
+    panel.timerCallback();
+    // As its menu's "Reset to default" does: the menu has taken the pointer off the knob.
+    panel.getRangeKnob()->resetToDefault();
+    panel.timerCallback();
+    EXPECT_EQ (value (0, "dyn"), 0.0f);
+    EXPECT_TRUE (panel.isDynamicsShown());
+
+    setFromHost (0, "dyn", -4.0f);
+    panel.timerCallback();
+    setFromHost (0, "dyn", 0.0f);
+    panel.timerCallback();
+    EXPECT_FALSE (panel.isDynamicsShown()) << "a range zeroed elsewhere still closes it";
+}
+
 TEST_F (BandPanelComp, AttackAndReleaseTakeTheWordAutoAndRefuseOtherWords)
 {
     panel.setBand (0);
