@@ -203,7 +203,8 @@ private:
     void armPeakPress (juce::Point<float> point);
     bool startPeakDrag (const juce::MouseEvent& event);
     void endDrag();
-    /** Whether the event comes from another pointer than the one holding a drag or an armed press. */
+    /** Whether the event comes from another pointer than the one that holds a drag or an armed press
+        and is still down (a hold whose release was missed gives way). */
     bool isFromAnotherPointer (const juce::MouseEvent& event) const;
 
     // Menus and clipboard (EqDisplayMenus.cpp).
@@ -252,7 +253,8 @@ private:
     bool peakPressArmed = false;
     float peakPressFrequency = 0.0f;
     // The pointer (mouse, finger or pen) whose press is held: a second one is ignored meanwhile.
-    int pressSource = -1;
+    // The source itself, not its index: a pen shares index 0 with the mouse.
+    juce::MouseInputSource pressSource = juce::Desktop::getInstance().getMainMouseSource();
     PeakReadoutCopy peakReadoutCopy;
     juce::Point<float> lastMousePosition;
     bool mouseInside = false;

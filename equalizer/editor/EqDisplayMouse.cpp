@@ -154,17 +154,17 @@ void EqDisplay::mouseExit (const juce::MouseEvent&)
 
 bool EqDisplay::isFromAnotherPointer (const juce::MouseEvent& event) const
 {
-    return (dragBand >= 0 || peakPressArmed) && event.source.getIndex() != pressSource;
+    return (dragBand >= 0 || peakPressArmed) && event.source != pressSource && pressSource.isDragging();
 }
 
 void EqDisplay::mouseDown (const juce::MouseEvent& event)
 {
     // A second finger or a pen would open its gestures over the held drag's, and one set of
-    // them would never close. A press of the same pointer finds its last release missed.
+    // them would never close. Any other press finds the last release missed.
     if (isFromAnotherPointer (event))
         return;
     endDrag();
-    pressSource = event.source.getIndex();
+    pressSource = event.source;
     peakPressArmed = false;
     listenPressActive = false;
     if (event.getNumberOfClicks() == 1)

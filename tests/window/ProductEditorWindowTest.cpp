@@ -1,10 +1,12 @@
 #include "WindowSupport.h"
 #include "equalizer/editor/QuirnEditor.h"
 #include "equalizer/engine/QuirnProcessor.h"
+#include "tests/framework/interface/WidgetSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace quirn
 {
@@ -208,6 +210,66 @@ TEST_F (ProductEditorWindow, ACtrlVInMidDragPastesNothingAndTheDragStaysOneUndoS
     EXPECT_NEAR (bell.freq->get(), 1000.0f, 0.5f) << "one undo step takes the whole drag back";
     EXPECT_FALSE (processor.undoManager.canUndo());
 }
+TEST_F (ProductEditorWindow, APenOnTheDisplayDuringAMouseDragOfANodeIsIgnored)
+{
+    auto& held = processor.bandParameters[3];
+    auto& other = processor.bandParameters[5];
+    for (auto* band : { &held, &other })
+        band->on->setValueNotifyingHost (1.0f);
+    held.freq->setValueNotifyingHost (held.freq->convertTo0to1 (200.0f));
+    other.freq->setValueNotifyingHost (other.freq->convertTo0to1 (5000.0f));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    auto& display = editor->getDisplay();
+    // JUCE makes a pen's source when a window first meets the pen. It shares index 0 with the mouse.
+    juce::Component penWindow;
+    penWindow.setBounds (0, 0, 20, 20);
+    penWindow.addToDesktop (0);
+    for (const auto mods : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        penWindow.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::pen, { 5.0f, 5.0f }, mods, 1.0f, 0.0f,
+                                               juce::Time::currentTimeMillis(), {}, 0);
+    penWindow.removeFromDesktop();
+    std::optional<juce::MouseInputSource> pen;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumMouseSources(); ++i)
+        if (auto* source = juce::Desktop::getInstance().getMouseSource (i); source != nullptr && source->isPen())
+            pen = *source;
+    ASSERT_TRUE (pen.has_value());
+    const auto penAt = [&] (juce::Point<float> onDisplay)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (*pen, onDisplay, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &display,
+                                 &display, now, onDisplay, now, 1, false);
+    };
+    kalvo::test::GestureCounter gestures;
+    held.freq->addListener (&gestures);
+    processor.undoManager.clearUndoHistory();
+
+    const auto node = display.getNodePosition (3).toInt() + display.getScreenPosition();
+    ASSERT_TRUE (kalvo::test::pointerTo (node));
+    kalvo::test::dispatchBriefly();
+    ASSERT_TRUE (kalvo::test::xdotool ({ "mousedown", "1" }));
+    kalvo::test::dispatchBriefly();
+    ASSERT_TRUE (kalvo::test::pointerTo (node + juce::Point<int> (20, 0)));
+    kalvo::test::dispatchBriefly();
+    const auto otherNode = display.getNodePosition (5);
+    display.mouseDown (penAt (otherNode));
+    display.mouseDrag (penAt (otherNode + juce::Point<float> (-60.0f, 0.0f)));
+    display.mouseUp (penAt (otherNode + juce::Point<float> (-60.0f, 0.0f)));
+    ASSERT_TRUE (kalvo::test::pointerTo (node + juce::Point<int> (40, 0)));
+    kalvo::test::dispatchBriefly();
+    const auto heldWhileDown = held.freq->get();
+    ASSERT_TRUE (kalvo::test::xdotool ({ "mouseup", "1" }));
+    ASSERT_TRUE (kalvo::test::dispatchUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); }));
+    held.freq->removeListener (&gestures);
+
+    EXPECT_NEAR (other.freq->get(), 5000.0f, 0.5f) << "the pen moves no band";
+    EXPECT_GT (heldWhileDown, 220.0f) << "the mouse's drag goes on to its end";
+    EXPECT_EQ (gestures.begun, 1);
+    EXPECT_EQ (gestures.ended, 1);
+    processor.undo();
+    EXPECT_NEAR (held.freq->get(), 200.0f, 0.5f) << "one undo step takes the whole drag back";
+    EXPECT_FALSE (processor.undoManager.canUndo());
+}
+
 TEST_F (ProductEditorWindow, AKeyOnAnotherControlDuringAKnobDragDoesNothingAndTheDragStaysOneUndoStep)
 {
     auto& bell = processor.bandParameters[3];
