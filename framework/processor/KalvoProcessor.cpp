@@ -93,7 +93,8 @@ double KalvoProcessor::getTailLengthSeconds() const
 
 void KalvoProcessor::reset()
 {
-    resetRequested.store (true);
+    resetRequestTime.store (readMillisecondCounter(), std::memory_order_relaxed);
+    resetRequested.store (true, std::memory_order_release);
 }
 
 bool KalvoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -144,6 +145,7 @@ void KalvoProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     declickArmed = false;
     lastOutput[0] = lastOutput[1] = 0.0f;
     lastBlockTime = 0;
+    lastBlockMilliseconds = 0;
     declickPosition = declickLength;
     expectedPosition = -1;
 
@@ -196,12 +198,14 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const auto now = readMillisecondCounter();
 
     // A relaxed look first: the locked exchange is paid only when a reset was asked for.
-    if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false, std::memory_order_relaxed))
+    if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false, std::memory_order_acquire))
     {
         resetDryDelay();
         resetEffect();
         restartWet (true);
-        declickArmed = lastBlockTime != 0 && now - lastBlockTime < quickResetMilliseconds;
+        // A request made while the last block ran counts as quick too.
+        const auto sinceLastBlock = (juce::int32) (resetRequestTime.load (std::memory_order_relaxed) - lastBlockTime);
+        declickArmed = lastBlockTime != 0 && sinceLastBlock < (juce::int32) quickResetMilliseconds;
     }
 
     juce::int64 position = -1;
@@ -212,9 +216,12 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
                     position = *time;
 
     // An offline render takes as long as it takes: time between its blocks is no gap in the audio.
-    if (lastBlockTime != 0 && now - lastBlockTime > gapMilliseconds && ! isNonRealtime())
+    // Nor is the time the last block's own audio lasts.
+    const auto elapsed = now - lastBlockTime;
+    const auto pause = elapsed > lastBlockMilliseconds ? elapsed - lastBlockMilliseconds : 0u;
+    if (lastBlockTime != 0 && pause > gapMilliseconds && ! isNonRealtime())
     {
-        const auto s = (double) (now - lastBlockTime) * 0.001 * sampleRate;
+        const auto s = (double) pause * 0.001 * sampleRate;
         const auto continuous = position >= 0 && expectedPosition >= 0
                                 && std::abs ((double) (position - expectedPosition) - s) <= 0.1 * s + 0.15 * sampleRate;
         resetDryDelay();
@@ -309,6 +316,7 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
             lastOutput[ch] = main.getSample (ch, n - 1);
         // A block lasts well under a millisecond of processing: its start time serves as its end.
         lastBlockTime = now == 0 ? 1 : now;
+        lastBlockMilliseconds = (juce::uint32) ((double) n * 1000.0 / sampleRate);
     }
     // A position at the end of the range has no next one: the next block's is then unknown.
     expectedPosition = position >= 0 && position <= std::numeric_limits<juce::int64>::max() - n ? position + n : -1;

@@ -231,6 +231,9 @@ private:
     juce::StringArray parameterIds() const;
 
     std::atomic<bool> resetRequested { false };
+    /** When the host last asked for a reset: a quick one is judged from the request, not from the
+        block that takes it, which may come a long block later. */
+    std::atomic<juce::uint32> resetRequestTime { 0 };
     int samplesSinceRestart = 1 << 30;
     int providedDryFadeStart = 0;
     bool snapBypassMix = true;
@@ -248,6 +251,9 @@ private:
     float lastOutput[2] {};
     float declickOffset[2] {};
     juce::uint32 lastBlockTime = 0;
+    /** How long the last block's audio lasts, in ms: a host that streams long blocks calls that
+        much later, which is no gap. */
+    juce::uint32 lastBlockMilliseconds = 0;
     juce::int64 expectedPosition = -1;
     std::atomic<bool> prepared { false };
     std::atomic<bool> preparing { false };

@@ -83,6 +83,29 @@ TEST_F (Restart, GapDuringContinuousPlaybackFadesTheEffectBackIn)
     EXPECT_NEAR (out.getSample (0, 511), 0.25f + 0.25f * 512.0f / ramp, 1.0e-5f) << "and fades in over the bypass ramp";
 }
 
+TEST_F (Restart, LongBlocksStreamedInRealTimeAreNoGap)
+{
+    // Each block holds 300 ms of audio, and the host calls for the next one when it has played.
+    const auto samples = (int) (rate * 0.3);
+    play (0.25f, samples);
+    juce::Thread::sleep (300);
+    const auto out = play (0.25f, samples);
+    EXPECT_EQ (product.resetCalls, 1) << "only the prepare";
+    EXPECT_FALSE (product.sawRestart);
+    EXPECT_FLOAT_EQ (out.getSample (0, 0), 0.5f);
+}
+
+TEST_F (Restart, AQuickResetBeforeALongBlockIsDeclicked)
+{
+    // The reset comes right after a block of 200 ms; the next block, when that audio has played.
+    const auto samples = (int) (rate * 0.2);
+    play (0.25f, samples);
+    product.gain = 0.0f;
+    product.reset();
+    juce::Thread::sleep (200);
+    EXPECT_FLOAT_EQ (play (0.25f, samples).getSample (0, 0), 0.5f) << "the first new sample equals the last old one";
+}
+
 TEST_F (Restart, GapAfterALocateRestartsAtFullLevel)
 {
     play (0.25f, 512);
