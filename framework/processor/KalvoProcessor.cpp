@@ -316,7 +316,9 @@ void KalvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
             lastOutput[ch] = main.getSample (ch, n - 1);
         // A block lasts well under a millisecond of processing: its start time serves as its end.
         lastBlockTime = now == 0 ? 1 : now;
-        lastBlockMilliseconds = (juce::uint32) ((double) n * 1000.0 / sampleRate);
+        // A host may prepare at no rate at all.
+        const auto blockMilliseconds = sampleRate > 0.0 ? (double) n * 1000.0 / sampleRate : 0.0;
+        lastBlockMilliseconds = blockMilliseconds < 4.0e9 ? (juce::uint32) blockMilliseconds : 4000000000u;
     }
     // A position at the end of the range has no next one: the next block's is then unknown.
     expectedPosition = position >= 0 && position <= std::numeric_limits<juce::int64>::max() - n ? position + n : -1;
