@@ -1,11 +1,11 @@
 #include "WindowSupport.h"
 #include "equalizer/editor/QuirnEditor.h"
 #include "equalizer/engine/QuirnProcessor.h"
+#include "framework/interface/PresetProduct.h"
 #include "tests/framework/interface/WidgetSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 
 namespace quirn
@@ -276,17 +276,7 @@ TEST_F (ProductEditorWindow, AKeyOnAnotherControlDuringAKnobDragDoesNothingAndTh
     bell.on->setValueNotifyingHost (1.0f);
     editor->getDisplay().selectBand (3);
     ASSERT_TRUE (kalvo::test::dispatchUntil ([this] { return editor->getPanel().getTypeDropdown().isShowing(); }));
-    const auto findTitled = [this] (const juce::String& title)
-    {
-        std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& parent) -> juce::Component*
-        {
-            for (auto* child : parent.getChildren())
-                if (auto* match = child->getTitle() == title ? child : find (*child))
-                    return match;
-            return nullptr;
-        };
-        return find (*editor);
-    };
+    const auto findTitled = [this] (const juce::String& title) { return kalvo::test::findTitled<juce::Component> (*editor, title); };
     auto* knob = findTitled ("Output");
     ASSERT_NE (knob, nullptr);
     auto* output = processor.parameters.getParameter ("output");
