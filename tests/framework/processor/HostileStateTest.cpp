@@ -207,7 +207,8 @@ protected:
     static void writeSeed (const juce::String& name, const juce::MemoryBlock& block)
     {
         const auto folder = juce::File (QUIRN_TEST_OUTPUT_DIR).getChildFile ("state-seeds");
-        ASSERT_TRUE (folder.createDirectory().wasOk()) << folder.getFullPathName();
+        // CTest runs the cases as parallel processes: another may make the folder between JUCE's look and its mkdir.
+        ASSERT_TRUE (folder.createDirectory().wasOk() || folder.isDirectory()) << folder.getFullPathName();
         ASSERT_TRUE (folder.getChildFile (name + ".state").replaceWithData (block.getData(), block.getSize()));
     }
 
